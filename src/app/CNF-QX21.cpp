@@ -1,0 +1,34 @@
+// cnf-qx21: the configuration utility of the ORVO-MAXI invoicing program.
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+
+#include "app/MainMenu.h"
+#include "app/SystemPlatform.h"
+#include "console/TerminalConsole.h"
+#include "settings/SettingsFile.h"
+
+int main() {
+  using namespace cnf;
+  std::setlocale(LC_ALL, "");
+  // A file size limit makes writes fail with EFBIG instead of killing us
+  // halfway, so the settings file is never left half-written.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  SettingsTable settings;
+  if (const auto error = LoadSettings(settings)) {
+    std::fprintf(stderr, "cnf-qx21: cannot write the default settings file %s\n", error->c_str());
+    return 1;
+  }
+
+  std::string reason;
+  auto console = TerminalConsole::Open(reason);
+  if (!console) {
+    std::fprintf(stderr, "cnf-qx21: %s\n", reason.c_str());
+    return 1;
+  }
+  SystemPlatform platform([&console] { console->Restore(); });
+  Program program(*console, platform);
+  program.settings = std::move(settings);
+  MainMenu(program);
+}

@@ -1,0 +1,38 @@
+#include "app/SystemPlatform.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "console/ProgramStart.h"
+#include "console/Spooler.h"
+
+namespace cnf {
+
+inline constexpr std::string_view kInvoicingProgram = "QX";
+
+std::optional<std::string> SystemPlatform::Print(std::string_view page) { return SpoolPage(page); }
+
+std::string SystemPlatform::Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+  return text;
+}
+
+void SystemPlatform::StartInvoicing(std::string_view settingsState) {
+  if (beforeStart_) beforeStart_();
+  std::fflush(nullptr);
+  const int error = StartProgram(kInvoicingProgram);
+  std::fprintf(stderr, "cnf-qx21: cannot start %.*s: %s (%.*s)\n",
+               static_cast<int>(kInvoicingProgram.size()), kInvoicingProgram.data(),
+               std::strerror(error), static_cast<int>(settingsState.size()), settingsState.data());
+  std::_Exit(StartFailureStatus(error));
+}
+
+}  // namespace cnf

@@ -1,0 +1,58 @@
+#include "console/Console.h"
+
+namespace cnf {
+
+void Console::SetColour(int foreground, int background) {
+  attribute_ = static_cast<std::uint8_t>(((background & 7) << 4) | (foreground & 15));
+}
+
+void Console::SetColour(int foreground, int background, int border) {
+  SetColour(foreground, background);
+  border_ = border;
+}
+
+void Console::Clear() {
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      surface_.At(row, column) = Cell{' ', attribute_};
+    }
+  }
+  cursor_.row = 1;
+  cursor_.column = 1;
+}
+
+void Console::MoveCursor(int row, int column) {
+  cursor_.row = row;
+  cursor_.column = column;
+}
+
+void Console::MoveCursor(int row, int column, bool visible) {
+  MoveCursor(row, column);
+  cursor_.visible = visible;
+}
+
+void Console::Print(std::string_view text) {
+  for (char ch : text) {
+    if (cursor_.row < 1 || cursor_.row > kRows || cursor_.column < 1) return;
+    if (cursor_.column > kColumns) {
+      if (cursor_.row == kRows) return;
+      ++cursor_.row;
+      cursor_.column = 1;
+    }
+    surface_.At(cursor_.row, cursor_.column) = Cell{static_cast<std::uint8_t>(ch), attribute_};
+    ++cursor_.column;
+  }
+}
+
+void Console::WriteCells(int row, int column, std::uint8_t attribute, std::string_view text) {
+  if (row < 1 || column < 1) return;
+  int index = (row - 1) * kColumns + (column - 1);
+  for (char ch : text) {
+    if (index >= kRows * kColumns) return;
+    surface_.At(index / kColumns + 1, index % kColumns + 1) =
+        Cell{static_cast<std::uint8_t>(ch), attribute};
+    ++index;
+  }
+}
+
+}  // namespace cnf

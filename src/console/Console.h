@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/Surface.h"
+
+namespace cnf {
+
+enum class CursorShape : std::uint8_t { Underline, Block };
+
+struct Cursor {
+  int row = 1;
+  int column = 1;
+  bool visible = true;
+  CursorShape shape = CursorShape::Underline;
+  bool operator==(const Cursor&) const = default;
+};
+
+// The one interface to the text console. The drawing operations work on the
+// surface held here and are the same for every backend; a backend only says
+// how keys arrive, how the surface reaches the eye and how sounds are made.
+class Console {
+ public:
+  virtual ~Console() = default;
+  Console() = default;
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Colours are PC colour numbers: foreground 0-15, background 0-7.
+  void SetColour(int foreground, int background);
+  void SetColour(int foreground, int background, int border);
+  std::uint8_t CurrentAttribute() const { return attribute_; }
+  int Border() const { return border_; }
+
+  // Every cell becomes a blank in the current colour; the cursor goes to (1, 1).
+  void Clear();
+  void MoveCursor(int row, int column);
+  void MoveCursor(int row, int column, bool visible);
+  void ShowCursor() { cursor_.visible = true; }
+  void HideCursor() { cursor_.visible = false; }
+  CursorShape GetCursorShape() const { return cursor_.shape; }
+  void SetCursorShape(CursorShape shape) { cursor_.shape = shape; }
+
+  // Writes text at the cursor in the current colour and leaves the cursor
+  // just after it, wrapping at column 80; the screen never scrolls.
+  void Print(std::string_view text);
+  // Stores text with the attribute into consecutive cells from (row, column)
+  // in reading order; the cursor does not move, nothing scrolls.
+  void WriteCells(int row, int column, std::uint8_t attribute, std::string_view text);
+
+  // The keyboard's insert state: off when the console starts.
+  bool InsertState() const { return insert_; }
+  void ToggleInsert() { insert_ = !insert_; }
+
+  // Waits for the next key and returns its key text. The screen is brought
+  // up to date first: this is the one moment output is flushed.
+  virtual std::string ReadKey() = 0;
+  // Returns the next key text if one is waiting, else the empty text.
+  virtual std::string PollKey() = 0;
+  virtual void Bell() = 0;
+  virtual void Tone(int hertz, int ticks) = 0;
+
+  const Surface& Screen() const { return surface_; }
+  const Cursor& CursorState() const { return cursor_; }
+
+ protected:
+  Surface surface_;
+  Cursor cursor_;
+
+ private:
+  std::uint8_t attribute_ = 0x07;
+  int border_ = 0;
+  bool insert_ = false;
+};
+
+}  // namespace cnf

@@ -1,0 +1,243 @@
+#include "console/FieldEditor.h"
+
+#include <algorithm>
+
+#include "console/Keys.h"
+
+namespace cnf {
+namespace {
+
+constexpr char kCtrlA = 1, kCtrlC = 3, kCtrlD = 4, kCtrlE = 5, kCtrlF = 6, kCtrlG = 7,
+               kCtrlQ = 17, kCtrlR = 18, kCtrlS = 19, kCtrlV = 22, kCtrlX = 24, kCtrlY = 25,
+               kDel = 127;
+
+int ClassOf(unsigned char ch) {
+  if (ch == ' ') return kBlank;
+  if (ch >= 128) return kHighCharacters;
+  if (ch >= '0' && ch <= '9') return kDigits;
+  if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) return kLetters;
+  return kOtherPrintable;
+}
+
+CursorShape ShapeFor(bool insert) { return insert ? CursorShape::Block : CursorShape::Underline; }
+
+// The editing state of one call.
+class Field {
+ public:
+  Field(Console& console, std::string& buffer, int& length, int mask,
+        std::uint8_t attribute, const EditorOptions& options)
+      : console_(console),
+        buffer_(buffer),
+        length_(length),
+        mask_(mask),
+        attribute_(attribute),
+        options_(options),
+        row_(console.CursorState().row),
+        column_(console.CursorState().column),
+        width_(static_cast<int>(buffer.size())),
+        index_(length) {}
+
+  void Draw() {
+    std::string cells = buffer_.substr(0, static_cast<std::size_t>(length_));
+    cells.append(static_cast<std::size_t>(width_ - length_), options_.fill);
+    console_.WriteCells(row_, column_, attribute_, cells);
+  }
+
+  void PlaceCursor() { console_.MoveCursor(row_, std::min(column_ + index_, kColumns)); }
+
+  void Reject() {
+    if (options_.bellOnReject) console_.Bell();
+  }
+
+  void Type(unsigned char ch) {
+    if (index_ == width_) {
+      if (options_.bellAtEnd) console_.Bell();
+      return;
+    }
+    if (mask_ == 0) return;
+    if ((mask_ & ClassOf(ch)) == 0) return Reject();
+    if (console_.InsertState()) {
+      if (length_ == width_) return;
+      std::copy_backward(buffer_.begin() + index_, buffer_.begin() + length_,
+                         buffer_.begin() + length_ + 1);
+      ++length_;
+    } else if (index_ == length_) {
+      ++length_;
+    }
+    buffer_[static_cast<std::size_t>(index_++)] = static_cast<char>(ch);
+    Draw();
+    PlaceCursor();
+  }
+
+  void Backspace() {
+    if (index_ == 0) return Reject();
+    --index_;
+    Delete();
+  }
+
+  void Delete() {
+    if (index_ < length_) {
+      std::copy(buffer_.begin() + index_ + 1, buffer_.begin() + length_, buffer_.begin() + index_);
+      buffer_[static_cast<std::size_t>(--length_)] = ' ';
+      Draw();
+    }
+    PlaceCursor();
+  }
+
+  void EraseToEnd() {
+    std::fill(buffer_.begin() + index_, buffer_.begin() + length_, ' ');
+    length_ = index_;
+    Draw();
+    PlaceCursor();
+  }
+
+  void MoveTo(int index) {
+    index_ = std::clamp(index, 0, length_);
+    PlaceCursor();
+  }
+
+  void ToggleInsert() {
+    console_.ToggleInsert();
+    console_.SetCursorShape(ShapeFor(console_.InsertState()));
+  }
+
+  int index() const { return index_; }
+  int length() const { return length_; }
+  bool Full() const { return length_ == width_; }
+
+ private:
+  Console& console_;
+  std::string& buffer_;
+  int& length_;
+  int mask_;
+  std::uint8_t attribute_;
+  const EditorOptions& options_;
+  int row_;
+  int column_;
+  int width_;
+  int index_;
+};
+
+}  // namespace
+
+bool ClassAllows(int mask, unsigned char ch) { return (mask & ClassOf(ch)) != 0; }
+
+int PreviousWordStart(const std::string& buffer, int index) {
+  for (int p = index - 1; p >= 2; --p) {
+    if (buffer[static_cast<std::size_t>(p)] != ' ' && buffer[static_cast<std::size_t>(p - 1)] == ' ') {
+      return p;
+    }
+  }
+  return 0;
+}
+
+int NextWordStart(const std::string& buffer, int length, int index) {
+  for (int p = index + 1; p < length; ++p) {
+    if (buffer[static_cast<std::size_t>(p)] != ' ' && buffer[static_cast<std::size_t>(p - 1)] == ' ') {
+      return p;
+    }
+  }
+  return length;
+}
+
+void LineEditor(Console& console, std::string& buffer, int& length, int mask, bool fillRequired,
+                std::uint8_t attribute, const EditorOptions& options, int& result) {
+  const CursorShape savedShape = console.GetCursorShape();
+  if (buffer.empty()) {
+    result = 0;
+    return;
+  }
+  Field field(console, buffer, length, mask, attribute, options);
+  field.Draw();
+  field.PlaceCursor();
+  console.SetCursorShape(ShapeFor(console.InsertState()));
+
+  auto leave = [&](int code) {
+    if (fillRequired && !field.Full()) {
+      field.Reject();
+      return false;
+    }
+    result = code;
+    console.SetCursorShape(savedShape);
+    return true;
+  };
+
+  for (;;) {
+    std::string key = console.ReadKey();
+    bool prefix = false;
+    while (key.size() == 1 && key[0] == kCtrlQ) {
+      prefix = true;
+      key = console.ReadKey();
+    }
+    if (key.empty()) continue;
+
+    if (key::IsExtended(key)) {
+      const int code = key::ExtendedCode(key);
+      switch (code) {
+        case key::kDeleteCode: field.Delete(); break;
+        case key::kLeftCode: field.MoveTo(field.index() - 1); break;
+        case key::kRightCode: field.MoveTo(field.index() + 1); break;
+        case key::kHomeCode: field.MoveTo(0); break;
+        case key::kEndCode: field.MoveTo(field.length()); break;
+        case key::kCtrlLeftCode: field.MoveTo(PreviousWordStart(buffer, field.index())); break;
+        case key::kCtrlRightCode:
+          field.MoveTo(NextWordStart(buffer, field.length(), field.index()));
+          break;
+        case key::kCtrlEndCode: field.EraseToEnd(); break;
+        case key::kInsertCode: field.ToggleInsert(); break;
+        default:
+          if (!options.extendedKeysEndField) {
+            field.Reject();
+          } else if (leave(-code)) {
+            return;
+          }
+      }
+      continue;
+    }
+
+    const auto ch = static_cast<unsigned char>(key[0]);
+    if (ch >= 32 && ch != kDel) {
+      field.Type(ch);
+      continue;
+    }
+    int exitCode = 0;
+    switch (ch) {
+      case key::kBackspace:
+      case kDel: field.Backspace(); break;
+      case kCtrlG: field.Delete(); break;
+      case kCtrlS: field.MoveTo(prefix ? 0 : field.index() - 1); break;
+      case kCtrlD: field.MoveTo(prefix ? field.length() : field.index() + 1); break;
+      case kCtrlA: field.MoveTo(PreviousWordStart(buffer, field.index())); break;
+      case kCtrlF: field.MoveTo(NextWordStart(buffer, field.length(), field.index())); break;
+      case kCtrlY:
+        if (prefix) {
+          field.EraseToEnd();
+        } else {
+          field.Reject();
+        }
+        break;
+      case kCtrlV: field.ToggleInsert(); break;
+      case key::kEnter: exitCode = kResultEnter; break;
+      case key::kEsc: exitCode = kResultEsc; break;
+      case kCtrlE: exitCode = kResultUp; break;
+      case kCtrlX: exitCode = -key::kDownCode; break;
+      case kCtrlR: exitCode = -key::kPgUpCode; break;
+      case kCtrlC: exitCode = -key::kPgDnCode; break;
+      default: field.Reject();
+    }
+    if (exitCode != 0 && leave(exitCode)) return;
+  }
+}
+
+void EditField(Console& console, std::string& text, int width, int row, int column, int mask,
+               bool fillRequired, std::uint8_t attribute, int& result) {
+  const auto size = static_cast<std::size_t>(std::max(width, 0));
+  std::string buffer = (text + std::string(size, ' ')).substr(0, size);
+  int length = static_cast<int>(std::min(text.size(), size));
+  console.MoveCursor(row, column);
+  const EditorOptions options;
+  LineEditor(console, buffer, length, mask, fillRequired, attribute, options, result);
+  text = buffer.substr(0, static_cast<std::size_t>(length));
+}
+
+}  // namespace cnf

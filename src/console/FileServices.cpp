@@ -1,0 +1,56 @@
+#include "console/FileServices.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace cnf {
+namespace {
+
+constexpr std::size_t kMaxName = 79;
+
+// The name as the system sees it: up to its first NUL, at most 79 characters.
+std::string SystemName(std::string_view name) {
+  name = name.substr(0, name.find('\0'));
+  return std::string(name.substr(0, kMaxName));
+}
+
+int DosErrorNumber(int error) {
+  switch (error) {
+    case ENOENT: return 2;
+    case ENOTDIR: return 3;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EBUSY: return 5;
+    default: return error != 0 ? error : 1;
+  }
+}
+
+}  // namespace
+
+void FileExists(std::string_view name, int& result) {
+  result = 0;
+  const std::string path = SystemName(name);
+  if (path.empty()) return;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode)) result = -1;
+  ::close(fd);
+}
+
+void DeleteFile(std::string_view name, int& result) {
+  const std::string path = SystemName(name);
+  if (path.empty()) {
+    result = 2;
+    return;
+  }
+  result = ::unlink(path.c_str()) == 0 ? 0 : DosErrorNumber(errno);
+}
+
+}  // namespace cnf

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+namespace cnf {
+
+// result = -1 when the named file can be opened for reading, else 0 (a
+// missing file, a directory, no permission). Nothing is created.
+void FileExists(std::string_view name, int& result);
+// Deletes the named file: result = 0 when deleted, else a DOS-style error
+// number (2 file not found, 3 path not found, 5 access denied, or another
+// non-zero number).
+void DeleteFile(std::string_view name, int& result);
+
+}  // namespace cnf

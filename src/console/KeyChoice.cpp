@@ -1,0 +1,38 @@
+#include "console/KeyChoice.h"
+
+#include "console/FieldEditor.h"
+#include "console/Keys.h"
+#include "console/ScreenPrimitives.h"
+
+namespace cnf {
+
+void ChooseKey(Console& console, std::string_view allowed, std::string& lastKey, int& keyResult) {
+  keyResult = kResultAccepted;
+  for (;;) {
+    lastKey = console.ReadKey();
+    if (lastKey == key::Esc) {
+      keyResult = kResultEsc;
+      return;
+    }
+    if (lastKey == key::F1) {
+      keyResult = kResultF1;
+      return;
+    }
+    if (lastKey == key::F10) {
+      keyResult = kResultF10;
+      return;
+    }
+    for (char& ch : lastKey) {
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    if (lastKey.empty() || allowed.find(lastKey) == std::string_view::npos) {
+      ErrorBuzz(console);
+      continue;
+    }
+    if (lastKey == key::Enter && allowed == std::string_view("YN\r")) lastKey = "Y";
+    console.Print(lastKey);
+    return;
+  }
+}
+
+}  // namespace cnf

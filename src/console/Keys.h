@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+// Keys travel as the PC keyboard's key texts: one character for an ordinary
+// key, or a zero byte followed by the extended code for a function or cursor
+// key (F1 is "\0" 59, Up is "\0" 72).
+namespace cnf::key {
+
+inline std::string Extended(int code) { return std::string{'\0', static_cast<char>(code)}; }
+inline bool IsExtended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
+inline int ExtendedCode(const std::string& key) { return static_cast<unsigned char>(key[1]); }
+
+inline constexpr int kF1Code = 59;  // F2 ... F10 follow as 60 ... 68
+inline constexpr int kF10Code = 68;
+inline constexpr int kHomeCode = 71;
+inline constexpr int kUpCode = 72;
+inline constexpr int kPgUpCode = 73;
+inline constexpr int kLeftCode = 75;
+inline constexpr int kRightCode = 77;
+inline constexpr int kEndCode = 79;
+inline constexpr int kDownCode = 80;
+inline constexpr int kPgDnCode = 81;
+inline constexpr int kInsertCode = 82;
+inline constexpr int kDeleteCode = 83;
+inline constexpr int kCtrlLeftCode = 115;
+inline constexpr int kCtrlRightCode = 116;
+inline constexpr int kCtrlEndCode = 117;
+
+inline constexpr char kEnter = 13;
+inline constexpr char kEsc = 27;
+inline constexpr char kBackspace = 8;
+
+inline const std::string F1 = Extended(kF1Code);
+inline const std::string F10 = Extended(kF10Code);
+inline const std::string Up = Extended(kUpCode);
+inline const std::string Down = Extended(kDownCode);
+inline const std::string Left = Extended(kLeftCode);
+inline const std::string Right = Extended(kRightCode);
+inline const std::string Home = Extended(kHomeCode);
+inline const std::string End = Extended(kEndCode);
+inline const std::string Insert = Extended(kInsertCode);
+inline const std::string Delete = Extended(kDeleteCode);
+inline const std::string PgUp = Extended(kPgUpCode);
+inline const std::string PgDn = Extended(kPgDnCode);
+inline const std::string CtrlLeft = Extended(kCtrlLeftCode);
+inline const std::string CtrlRight = Extended(kCtrlRightCode);
+inline const std::string CtrlEnd = Extended(kCtrlEndCode);
+inline const std::string Enter(1, kEnter);
+inline const std::string Esc(1, kEsc);
+
+inline std::string FunctionKey(int n) { return Extended(kF1Code + n - 1); }  // n = 1 ... 10
+
+}  // namespace cnf::key

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/Console.h"
+
+namespace cnf {
+
+// The console of the tests: the surface, a queue of scripted keys and a log of
+// bells and tones. When the script runs dry, ReadKey throws ScriptEnded, so a
+// screen's loop always ends.
+class MemoryConsole : public Console {
+ public:
+  struct ScriptEnded {};
+
+  MemoryConsole() = default;
+  explicit MemoryConsole(std::vector<std::string> keys) { Feed(std::move(keys)); }
+
+  void Feed(std::vector<std::string> keys);
+  bool ScriptDone() const { return keys_.empty(); }
+
+  std::string ReadKey() override;
+  std::string PollKey() override;
+  void Bell() override { sounds_.push_back("bell"); }
+  void Tone(int hertz, int ticks) override {
+    sounds_.push_back("tone " + std::to_string(hertz) + "/" + std::to_string(ticks));
+  }
+
+  // Every bell and tone so far, in order ("bell", "tone 100/1").
+  const std::vector<std::string>& Sounds() const { return sounds_; }
+  int Bells() const;
+  int Tones() const;
+  void ClearSounds() { sounds_.clear(); }
+
+ private:
+  std::deque<std::string> keys_;
+  std::vector<std::string> sounds_;
+};
+
+}  // namespace cnf

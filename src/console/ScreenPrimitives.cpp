@@ -1,0 +1,61 @@
+#include "console/ScreenPrimitives.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cnf {
+namespace {
+
+std::string Run(char ch, int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), ch); }
+
+constexpr std::string_view kFooterKeys =
+    " F1 = Previous Menu                                        F10 = Exit Configure ";
+
+}  // namespace
+
+void DrawBox(Console& console, int top, int left, int bottom, int right) {
+  const int inner = right - left - 2;
+  console.MoveCursor(top, left, false);
+  console.Print(kFrameTopLeft + Run(kFrameHorizontal, inner) + kFrameTopRight);
+  for (int row = top + 1; row <= bottom; ++row) {
+    console.MoveCursor(row, left);
+    console.Print(kFrameVertical + Run(' ', inner) + kFrameVertical);
+  }
+  console.MoveCursor(std::max(top, bottom), left);
+  console.Print(kFrameBottomLeft + Run(kFrameHorizontal, inner) + kFrameBottomRight);
+}
+
+int CenterColumn(std::size_t length) {
+  const double column = (80.0 - static_cast<double>(length)) / 2.0 + 1.0;
+  return std::max(1, static_cast<int>(std::nearbyint(column)));  // nearest, ties to even
+}
+
+void CenterText(Console& console, int row, std::string_view text) {
+  console.MoveCursor(row, CenterColumn(text.size()), false);
+  console.Print(text);
+  console.ShowCursor();
+}
+
+void PrintAt(Console& console, int row, int column, std::uint8_t attribute, std::string_view text) {
+  console.WriteCells(row, column, attribute, text);
+}
+
+void DrawFooter(Console& console) {
+  PrintAt(console, 24, 1, 23, Run('_', 80));
+  PrintAt(console, 25, 1, 7, kFooterKeys);
+  console.SetColour(15, 0);
+}
+
+void PromptBox(Console& console, std::string_view prompt) {
+  PrintAt(console, 19, 17, 79, kFrameTopLeft + Run(kFrameHorizontal, 46) + kFrameTopRight);
+  PrintAt(console, 20, 17, 79, kFrameVertical + Run(' ', 46) + kFrameVertical);
+  PrintAt(console, 21, 17, 79, kFrameBottomLeft + Run(kFrameHorizontal, 46) + kFrameBottomRight);
+  console.SetColour(15, 7);
+  CenterText(console, 20, Run(' ', 44));
+  console.SetColour(15, 0);
+  CenterText(console, 20, prompt);
+}
+
+void ErrorBuzz(Console& console) { console.Tone(100, 1); }
+
+}  // namespace cnf

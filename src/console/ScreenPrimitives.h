@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/Console.h"
+
+namespace cnf {
+
+// Frame characters of code page 437.
+inline constexpr char kFrameTopLeft = '\xC9';      // ╔
+inline constexpr char kFrameHorizontal = '\xCD';   // ═
+inline constexpr char kFrameTopRight = '\xBB';     // ╗
+inline constexpr char kFrameVertical = '\xBA';     // ║
+inline constexpr char kFrameBottomLeft = '\xC8';   // ╚
+inline constexpr char kFrameBottomRight = '\xBC';  // ╝
+
+// A filled double-line frame in the current colour over rows top..bottom; its
+// left border stands in column left and its right border in column right - 1.
+// Leaves the cursor hidden, just after the bottom-right corner.
+void DrawBox(Console& console, int top, int left, int bottom, int right);
+// The column where CenterText starts a text of this length (ties to even).
+int CenterColumn(std::size_t length);
+// Prints text centred on the row in the current colour; the cursor is shown after it.
+void CenterText(Console& console, int row, std::string_view text);
+// Writes text into cells with the attribute; cursor and colour stay as they are.
+void PrintAt(Console& console, int row, int column, std::uint8_t attribute, std::string_view text);
+// The key-help footer on rows 24 and 25; leaves 15 on 0 as the current colour.
+void DrawFooter(Console& console);
+// The red prompt frame on rows 19-21 with the prompt centred on row 20; leaves
+// 15 on 0 current and the cursor shown just after the prompt.
+void PromptBox(Console& console, std::string_view prompt);
+// The screens' rejection tone: 100 Hz for one 55 ms timer tick.
+void ErrorBuzz(Console& console);
+
+}  // namespace cnf

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/Console.h"
+
+namespace cnf {
+
+// The console on a real terminal, over ncursesw: raw keys decoded into PC key
+// texts, the surface rendered in the terminal's colours and characters, only
+// the changed cells sent, once, just before a key is awaited.
+class TerminalConsole : public Console {
+ public:
+  // Takes over the terminal on standard input and output; nullptr and the
+  // reason in error when there is no usable terminal.
+  static std::unique_ptr<TerminalConsole> Open(std::string& error);
+  ~TerminalConsole() override;
+
+  // Puts the terminal back as it was found; safe to call more than once.
+  void Restore();
+
+  std::string ReadKey() override;
+  std::string PollKey() override;
+  void Bell() override;
+  void Tone(int hertz, int ticks) override;
+
+ private:
+  TerminalConsole();
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace cnf

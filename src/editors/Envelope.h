@@ -1,0 +1,12 @@
+#pragma once
+
+#include "editors/Program.h"
+#include "editors/AfterSelection.h"
+
+namespace cnf {
+
+// Selection E: window envelopes with the address tab position, or mailing
+// labels (entry 33).
+AfterSelection ChooseEnvelope(Program& program);
+
+}  // namespace cnf

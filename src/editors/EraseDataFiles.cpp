@@ -1,0 +1,7 @@
+#include "editors/EraseDataFiles.h"
+
+namespace cnf {
+
+void EraseDataFiles(Program& program) { (void)program; }
+
+}  // namespace cnf

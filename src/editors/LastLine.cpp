@@ -1,0 +1,7 @@
+#include "editors/LastLine.h"
+
+namespace cnf {
+
+AfterSelection EditLastLine(Program& program) { (void)program; return AfterSelection::kPrintedOutputMenu; }
+
+}  // namespace cnf

@@ -1,0 +1,7 @@
+#include "editors/Paper.h"
+
+namespace cnf {
+
+AfterSelection ChoosePaper(Program& program) { (void)program; return AfterSelection::kPrintedOutputMenu; }
+
+}  // namespace cnf

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/Console.h"
+#include "settings/SettingsTable.h"
+
+namespace cnf {
+
+// What the run needs from the world beyond the screen and the settings file.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Sends one printed page (CP437 text) to the printer; the reason when it failed.
+  virtual std::optional<std::string> Print(std::string_view page) = 0;
+  // Today's date as mm-dd-yyyy.
+  virtual std::string Today() = 0;
+  // Ends this program and starts the invoicing program in its place. When it
+  // cannot be started, the report names what became of the settings.
+  [[noreturn]] virtual void StartInvoicing(std::string_view settingsState) = 0;
+};
+
+// The state of one run, shared by every screen: the console, the outside
+// world, the settings and the results of the last input. It lives here, the
+// lowest room that knows both the console and the settings.
+struct Program {
+  Program(Console& screen, Platform& world) : console(screen), platform(world) {}
+
+  Console& console;
+  Platform& platform;
+  SettingsTable settings;
+  int KeyResult = 0;     // how the last input ended (exit codes of EditField and ChooseKey)
+  std::string LastKey;   // the key last read by ChooseKey
+};
+
+}  // namespace cnf

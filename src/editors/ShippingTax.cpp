@@ -1,0 +1,7 @@
+#include "editors/ShippingTax.h"
+
+namespace cnf {
+
+void SetShippingTax(Program& program) { (void)program; }
+
+}  // namespace cnf

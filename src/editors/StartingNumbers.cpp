@@ -1,0 +1,7 @@
+#include "editors/StartingNumbers.h"
+
+namespace cnf {
+
+void SetStartingNumbers(Program& program) { (void)program; }
+
+}  // namespace cnf

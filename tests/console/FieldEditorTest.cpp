@@ -1,0 +1,170 @@
+#include "console/FieldEditor.h"
+
+#include <gtest/gtest.h>
+
+#include "console/MemoryConsole.h"
+#include "support/TestProgram.h"
+
+namespace cnf {
+namespace {
+
+using test::Keys;
+
+struct EditCase {
+  const char* name;
+  std::string text;
+  int width;
+  int mask;
+  bool insert;
+  std::vector<std::string> keys;
+  std::string expected;
+  int result;
+  int bells;
+  int cursorColumn;  // field starts in column 10
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
+class FieldEditorTable : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(FieldEditorTable, Edits) {
+  const EditCase& c = GetParam();
+  MemoryConsole console(c.keys);
+  if (c.insert) console.ToggleInsert();
+  std::string text = c.text;
+  int result = 99;
+  EditField(console, text, c.width, 5, 10, c.mask, false, 14, result);
+  EXPECT_EQ(text, c.expected);
+  EXPECT_EQ(result, c.result);
+  EXPECT_EQ(console.Bells(), c.bells);
+  EXPECT_EQ(console.CursorState().column, c.cursorColumn);
+  EXPECT_TRUE(console.ScriptDone());
+}
+
+const std::string Enter = key::Enter;
+const std::string CtrlQ = "\x11";
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FieldEditorTable,
+    ::testing::Values(
+        EditCase{"TypeAppends", "ab", 5, -1, false, Keys().Type("cd").Press(Enter), "abcd", 13, 0, 14},
+        EditCase{"FullFieldRingsAtEnd", "abcde", 5, -1, false, Keys().Type("x").Press(Enter), "abcde", 13, 1, 15},
+        EditCase{"LeftThenOverwriteLast", "abcde", 5, -1, false,
+                 Keys().Press(key::Left).Type("x").Press(Enter), "abcdx", 13, 0, 15},
+        EditCase{"InsertOnFullDropsSilently", "abcde", 5, -1, true,
+                 Keys().Press(key::Home).Type("x").Press(Enter), "abcde", 13, 0, 10},
+        EditCase{"InsertShiftsRight", "abc", 5, -1, true,
+                 Keys().Press(key::Home).Type("x").Press(Enter), "xabc", 13, 0, 11},
+        EditCase{"OverwriteReplaces", "abc", 5, -1, false,
+                 Keys().Press(key::Home).Type("x").Press(Enter), "xbc", 13, 0, 11},
+        EditCase{"BackspaceAtStartRings", "abc", 5, -1, false,
+                 Keys().Press(key::Home).Press("\b").Press(Enter), "abc", 13, 1, 10},
+        EditCase{"BackspaceAtEndRemovesLast", "abc", 5, -1, false, Keys().Press("\x7f").Press(Enter), "ab", 13, 0, 12},
+        EditCase{"DeleteAtEndDoesNothing", "abc", 5, -1, false, Keys().Press(key::Delete).Press(Enter), "abc", 13, 0, 13},
+        EditCase{"CtrlGDeletesUnderCursor", "abc", 5, -1, false,
+                 Keys().Press(key::Home).Press("\x07").Press(Enter), "bc", 13, 0, 10},
+        EditCase{"DigitsOnly", "", 5, 2, false, Keys().Type("a. 7").Press(Enter), "7", 13, 3, 11},
+        EditCase{"DigitsAndSigns", "", 5, 6, false, Keys().Type("a.- 5").Press(Enter), ".-5", 13, 2, 13},
+        EditCase{"MaskZeroIgnoresSilently", "", 5, 0, false, Keys().Type("a1").Press(Enter), "", 13, 0, 10},
+        EditCase{"HighCharactersNeedTheirBit", "", 5, 1 | 16, false,
+                 Keys().Type("\x82" "a").Press(Enter), "\x82" "a", 13, 0, 12},
+        EditCase{"EscKeepsEdits", "ab", 5, -1, false, Keys().Type("c").Press(key::Esc), "abc", 27, 0, 13},
+        EditCase{"F1", "ab", 5, -1, false, Keys().Press(key::F1), "ab", -59, 0, 12},
+        EditCase{"F10", "ab", 5, -1, false, Keys().Press(key::F10), "ab", -68, 0, 12},
+        EditCase{"UpAndCtrlE", "", 5, -1, false, Keys().Press("\x05"), "", -72, 0, 10},
+        EditCase{"CtrlXIsDown", "", 5, -1, false, Keys().Press("\x18"), "", -80, 0, 10},
+        EditCase{"CtrlRIsPgUp", "", 5, -1, false, Keys().Press("\x12"), "", -73, 0, 10},
+        EditCase{"CtrlCIsPgDn", "", 5, -1, false, Keys().Press("\x03"), "", -81, 0, 10},
+        EditCase{"OtherExtendedKeyEnds", "", 5, -1, false, Keys().Press(key::FunctionKey(5)), "", -63, 0, 10},
+        EditCase{"TabAndCtrlYRing", "ab", 5, -1, false, Keys().Press("\t").Press("\x19").Press(Enter), "ab", 13, 2, 12},
+        EditCase{"CtrlQThenPlainSTypesS", "", 5, -1, false, Keys().Press(CtrlQ).Type("S").Press(Enter), "S", 13, 0, 11},
+        EditCase{"CtrlQCtrlSGoesHome", "ab", 5, -1, false,
+                 Keys().Press(CtrlQ).Press("\x13").Type("x").Press(Enter), "xb", 13, 0, 11},
+        EditCase{"CtrlSMovesLeftOnly", "ab", 5, -1, false,
+                 Keys().Press("\x13").Type("x").Press(Enter), "ax", 13, 0, 12},
+        EditCase{"CtrlQCtrlDGoesToEnd", "abc", 5, -1, false,
+                 Keys().Press(key::Home).Press(CtrlQ).Press(CtrlQ).Press("\x04").Type("d").Press(Enter), "abcd", 13, 0, 14},
+        EditCase{"CtrlQCtrlYErasesToEnd", "abcd", 5, -1, false,
+                 Keys().Press(key::Left, 2).Press(CtrlQ).Press("\x19").Press(Enter), "ab", 13, 0, 12},
+        EditCase{"CtrlEndAtStartEmpties", "abcd", 5, -1, false,
+                 Keys().Press(key::Home).Press(key::CtrlEnd).Press(Enter), "", 13, 0, 10},
+        EditCase{"RightStopsAtText", "ab", 5, -1, false, Keys().Press(key::Right, 3).Press(Enter), "ab", 13, 0, 12},
+        EditCase{"TypedBlanksAreKept", "", 5, -1, false, Keys().Type("a  ").Press(Enter), "a  ", 13, 0, 13},
+        EditCase{"LongTextIsCut", "abcdefg", 5, -1, false, Keys().Press(Enter), "abcde", 13, 0, 15},
+        EditCase{"FullFieldInColumn80ShowsCursorThere", "abcde", 5, -1, false, Keys().Press(Enter), "abcde", 13, 0, 15}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(FieldEditor, CursorOfAFullFieldEndingInColumn80StaysInColumn80) {
+  MemoryConsole console(Keys().Press(key::Enter));
+  std::string text = "abcde";
+  int result = 0;
+  EditField(console, text, 5, 3, 76, -1, false, 14, result);
+  EXPECT_EQ(console.CursorState().column, 80);
+}
+
+TEST(FieldEditor, DrawsTextAndFillInTheAttribute) {
+  MemoryConsole console(Keys().Press(key::Home).Press(key::Delete).Press(key::Enter));
+  std::string text = "abc";
+  int result = 0;
+  EditField(console, text, 6, 7, 20, -1, false, 15, result);
+  EXPECT_EQ(console.Screen().RowText(7).substr(19, 7), "bc---- ");
+  for (int column = 20; column < 26; ++column) EXPECT_EQ(console.Screen().At(7, column).attr, 15);
+  EXPECT_EQ(console.Screen().At(7, 26).attr, 0x07) << "nothing written past the field";
+}
+
+TEST(FieldEditor, InsertTogglesOncePerPressAndSetsTheCursorShape) {
+  MemoryConsole console(Keys().Press(key::Insert));
+  std::string text;
+  int result = 0;
+  console.SetCursorShape(CursorShape::Underline);
+  console.Feed(Keys().Press("\x16").Press(key::Insert).Press(key::Esc));
+  // Insert, Ctrl-V, Insert: three toggles end in insert mode; the shape is put back on leaving.
+  EditField(console, text, 4, 1, 1, -1, false, 14, result);
+  EXPECT_TRUE(console.InsertState());
+  EXPECT_EQ(console.GetCursorShape(), CursorShape::Underline);
+}
+
+TEST(FieldEditor, CursorShapeFollowsTheInsertStateWhileEditing) {
+  MemoryConsole console;
+  console.ToggleInsert();
+  std::string text;
+  int result = 0;
+  console.Feed({"a"});
+  EXPECT_THROW(EditField(console, text, 4, 1, 1, -1, false, 14, result), MemoryConsole::ScriptEnded);
+  EXPECT_EQ(console.GetCursorShape(), CursorShape::Block);
+}
+
+TEST(FieldEditor, FillRequiredRefusesEveryExitUntilFull) {
+  MemoryConsole console(Keys().Type("ab").Press(key::Enter).Press(key::F1).Type("c").Press(key::Enter));
+  std::string text;
+  int result = 0;
+  EditField(console, text, 3, 1, 1, -1, true, 14, result);
+  EXPECT_EQ(text, "abc");
+  EXPECT_EQ(console.Bells(), 2);
+  EXPECT_EQ(result, 13);
+}
+
+TEST(WordStops, PreviousAndNext) {
+  // Previous: never position 1; from 0 or 1 it is 0.
+  EXPECT_EQ(PreviousWordStart(" abc", 4), 0);
+  EXPECT_EQ(PreviousWordStart("ab cd", 5), 3);
+  EXPECT_EQ(PreviousWordStart("ab cd", 3), 0);
+  EXPECT_EQ(PreviousWordStart("ab cd ef", 6), 3);
+  EXPECT_EQ(PreviousWordStart("ab cd", 1), 0);
+  // Next: the character under the cursor is never the stop; none gives the length.
+  EXPECT_EQ(NextWordStart("ab cd", 5, 0), 3);
+  EXPECT_EQ(NextWordStart("ab cd", 5, 3), 5);
+  EXPECT_EQ(NextWordStart("  ab", 4, 0), 2);
+  EXPECT_EQ(NextWordStart("abcd", 4, 1), 4);
+}
+
+TEST(WordStops, CtrlLeftAndCtrlRightMoveTheCursor) {
+  MemoryConsole console(Keys().Press(key::CtrlLeft).Type("X").Press(key::Home).Press("\x06").Type("Y").Press(key::Enter));
+  std::string text = "ab cd";
+  int result = 0;
+  EditField(console, text, 8, 1, 1, -1, false, 14, result);
+  EXPECT_EQ(text, "ab Yd");
+}
+
+}  // namespace
+}  // namespace cnf

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/Keys.h"
+#include "console/MemoryConsole.h"
+#include "editors/Program.h"
+#include "settings/SettingsTable.h"
+
+namespace cnf::test {
+
+// Thrown by the fake platform where the real one would exec the invoicing program.
+struct InvoicingStarted {
+  std::string settingsState;
+};
+
+// The outside world of a test run: pages printed, a fixed date, exec recorded.
+class FakePlatform : public Platform {
+ public:
+  std::optional<std::string> Print(std::string_view page) override {
+    pages.emplace_back(page);
+    return printError;
+  }
+  std::string Today() override { return today; }
+  [[noreturn]] void StartInvoicing(std::string_view settingsState) override {
+    throw InvoicingStarted{std::string(settingsState)};
+  }
+
+  std::vector<std::string> pages;
+  std::optional<std::string> printError;
+  std::string today = "12-12-2026";
+};
+
+// A key script: typed text becomes one key per character; key texts
+// (key::F1, key::Up ...) stay whole.
+class Keys {
+ public:
+  Keys& Type(std::string_view text) {
+    for (char ch : text) keys_.emplace_back(1, ch);
+    return *this;
+  }
+  Keys& Press(const std::string& key, int times = 1) {
+    for (int i = 0; i < times; ++i) keys_.push_back(key);
+    return *this;
+  }
+  operator std::vector<std::string>() const { return keys_; }
+
+ private:
+  std::vector<std::string> keys_;
+};
+
+// A fresh run: factory settings, a memory console and the fake platform.
+struct TestProgram {
+  TestProgram() : program(console, platform) { SetFactoryDefaults(program.settings); }
+  explicit TestProgram(std::vector<std::string> keys) : TestProgram() { console.Feed(std::move(keys)); }
+
+  SettingsTable& settings() { return program.settings; }
+  std::string Row(int row) const { return console.Screen().RowText(row); }
+  // count characters of row from column.
+  std::string Text(int row, int column, std::size_t count) const {
+    return Row(row).substr(static_cast<std::size_t>(column - 1), count);
+  }
+  std::uint8_t Attr(int row, int column) const { return console.Screen().At(row, column).attr; }
+
+  MemoryConsole console;
+  FakePlatform platform;
+  Program program;
+};
+
+}  // namespace cnf::test
