@@ -1,0 +1,142 @@
+#include "app/MainMenu.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "settings/SettingsFile.h"
+#include "support/TempFolder.h"
+#include "support/TestProgram.h"
+
+namespace cnf {
+namespace {
+
+using test::InvoicingStarted;
+using test::Keys;
+using test::ReadBytes;
+using test::TestProgram;
+
+class MainMenuTest : public ::testing::Test {
+ protected:
+  // Runs the menu until the script ends; true when the invoicing program was started.
+  bool Run(std::vector<std::string> keys) {
+    t.console.Feed(std::move(keys));
+    try {
+      MainMenu(t.program);
+    } catch (const MemoryConsole::ScriptEnded&) {
+      return false;
+    } catch (const InvoicingStarted& started) {
+      state = started.settingsState;
+      return true;
+    }
+  }
+
+  test::TempFolder folder;
+  TestProgram t;
+  std::string state;
+};
+
+TEST_F(MainMenuTest, DrawsTheMenu) {
+  Run({});
+  struct Expected {
+    int row, column;
+    std::string text;
+    std::uint8_t attr;
+  };
+  const Expected cells[] = {
+      {1, 1, std::string(80, ' '), 0x1F},
+      {2, 3, "\xC9\xCD", 0x0F},
+      {2, 77, "\xBB", 0x0F},
+      {3, 17, "\xC9\xCD", 0x4F},
+      {4, 19, "  ", 121},
+      {4, 21, " C O N F I G U R E   O R V O   M A X I ", 15},
+      {4, 60, "  ", 121},
+      {4, 62, " \xBA", 0x4F},
+      {7, 9, "(All Settings Are SAVED To \"QX.CNF\" During Exit With F-10 Key)", 14},
+      {9, 7, "CATEGORIES - SALES Rename Sales Categories On Screens & Forms", 7},
+      {13, 7, "NUMBERS ---------- Sales Tax Rate, Inv#/Cust#, Num Printed Invoices", 7},
+      {15, 7, "RESET DEFAULTS --- Reset Everything To It's Original Default Status", 7},
+      {17, 7, "TERMS & COND ----- Enter Your Own Terms For Payment Of Invoices", 7},
+      {19, 17, "\xC9", 79},
+      {20, 22, " Enter '1st LETTER' Of Your Selection: ", 15},
+      {23, 3, "\xC8", 0x0F},
+      {23, 77, "\xBC", 0x0F},
+      {23, 78, "   ", 0x1F},
+      {24, 1, std::string(80, '_'), 23},
+      {25, 1, " F1 = Previous Menu", 7},
+      {25, 60, "F10 = Exit Configure ", 7},
+  };
+  for (const auto& e : cells) {
+    EXPECT_EQ(t.Text(e.row, e.column, e.text.size()), e.text) << e.row << "," << e.column;
+    for (std::size_t i = 0; i < e.text.size(); ++i) {
+      EXPECT_EQ(t.Attr(e.row, e.column + static_cast<int>(i)), e.attr) << e.row << "," << e.column + i;
+    }
+  }
+  EXPECT_EQ(t.console.CursorState(), (Cursor{20, 61, true, CursorShape::Underline}));
+  EXPECT_EQ(t.console.Border(), 9);
+}
+
+TEST_F(MainMenuTest, EscAndF1RedrawAndOtherKeysBuzz) {
+  EXPECT_FALSE(Run(Keys().Press(key::Esc).Press(key::F1).Type("x1").Press(key::Up)));
+  EXPECT_EQ(t.console.Tones(), 3);
+  EXPECT_EQ(t.Text(20, 61, 1), " ") << "nothing echoed after a redraw";
+  EXPECT_FALSE(std::filesystem::exists("QX.CNF")) << "nothing saved";
+}
+
+TEST_F(MainMenuTest, F10SavesEveryEntryAndStartsTheInvoicingProgram) {
+  t.settings()[1] = "Widgets";
+  t.settings()[16] = "\xC4";
+  EXPECT_TRUE(Run(Keys().Press(key::F10)));
+  EXPECT_EQ(state, "the settings were saved");
+  EXPECT_EQ(ReadBytes("QX.CNF"), FormatSettings(t.settings()));
+  EXPECT_EQ(t.Text(9, 19, 43), "   SAVING ALL SETTINGS - STANDBY PLEASE    ");
+  EXPECT_EQ(t.Attr(9, 19), 143);
+  EXPECT_EQ(t.Attr(7, 17), 0x4F);
+}
+
+TEST_F(MainMenuTest, FailedSaveTellsWhyKeepsTheEditsAndReturnsToTheMenu) {
+  std::filesystem::create_directory("QX.CNF");
+  t.settings()[2] = "Gadgets";
+  EXPECT_FALSE(Run(Keys().Press(key::F10)));
+  EXPECT_NE(t.console.Screen().Dump().find("QX.CNF: Is a directory"), std::string::npos)
+      << t.console.Screen().Dump();
+  EXPECT_EQ(t.console.Tones(), 1);
+
+  EXPECT_FALSE(Run(Keys().Press(key::F10).Press(key::Enter)));
+  EXPECT_EQ(t.Text(20, 22, 39), " Enter '1st LETTER' Of Your Selection: ") << "back at the menu";
+
+  std::filesystem::remove("QX.CNF");
+  EXPECT_TRUE(Run(Keys().Press(key::F10))) << "F10 works once the way is clear";
+  EXPECT_EQ(ReadBytes("QX.CNF"), FormatSettings(t.settings()));
+  EXPECT_EQ(t.settings()[2], "Gadgets");
+}
+
+TEST_F(MainMenuTest, ResetDeletesTheFileWaitsForAKeyAndStartsWithoutSaving) {
+  test::WriteBytes("QX.CNF", FormatSettings(t.settings()));
+  t.settings()[1] = "Unsaved";
+  t.console.Feed({"r"});
+  EXPECT_THROW(MainMenu(t.program), MemoryConsole::ScriptEnded) << "waits for a key";
+  EXPECT_FALSE(std::filesystem::exists("QX.CNF")) << "deleted before the message";
+  EXPECT_EQ(t.Text(7, 10, 62), " ALL SETTINGS HAVE BEEN RESET TO THE ORIGINAL DEFAULT SETTING ");
+  EXPECT_EQ(t.Attr(6, 8), 0x4F);
+  EXPECT_EQ(t.Attr(7, 10), 0x0F);
+
+  // Any key, F10 included, starts the invoicing program without saving.
+  EXPECT_TRUE(Run(Keys().Type("R").Press(key::F10)));
+  EXPECT_FALSE(std::filesystem::exists("QX.CNF"));
+}
+
+TEST_F(MainMenuTest, LettersInEitherCaseOpenTheirScreens) {
+  // Every selection returns to a freshly drawn menu; the script's last key proves we are back.
+  for (const std::string letter : {"c", "D", "e", "L", "n", "P", "s", "T"}) {
+    TestProgram fresh;
+    fresh.console.Feed({letter});
+    fresh.console.Feed(std::vector<std::string>(40, key::F1));
+    fresh.console.Feed(std::vector<std::string>(40, key::Esc));
+    EXPECT_THROW(MainMenu(fresh.program), MemoryConsole::ScriptEnded) << letter;
+    EXPECT_EQ(fresh.Text(4, 21, 39), " C O N F I G U R E   O R V O   M A X I ") << letter;
+  }
+}
+
+}  // namespace
+}  // namespace cnf

@@ -1,0 +1,11 @@
+#!/bin/sh
+# A stand-in for the invoicing program, for the demo: shows what it received in
+# QX.CNF (code page 437, shown in UTF-8) and waits for Enter.
+printf 'QX stand-in: the invoicing program starts here and reads QX.CNF:\n\n'
+if [ -f QX.CNF ]; then
+  iconv -f CP437 -t UTF-8 QX.CNF | tr -d '\r' | nl -ba -v1 -w2 -s'  '
+else
+  printf '(no QX.CNF: the settings were reset; the next start of cnf-qx21 writes the defaults)\n'
+fi
+printf '\nPress Enter to end the demo. '
+read -r _
