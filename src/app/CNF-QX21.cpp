@@ -3,13 +3,20 @@
 #include <csignal>
 #include <cstdio>
 
+#include "app/CommandLine.h"
 #include "app/MainMenu.h"
 #include "app/SystemPlatform.h"
 #include "console/TerminalConsole.h"
 #include "settings/SettingsFile.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace cnf;
+  switch (ParseArguments({argv + (argc > 0 ? 1 : 0), argv + argc})) {
+    case CommandAction::kRun: break;
+    case CommandAction::kHelp: return std::fputs(HelpText().c_str(), stdout) < 0 ? 1 : 0;
+    case CommandAction::kVersion: return std::fputs(VersionText().c_str(), stdout) < 0 ? 1 : 0;
+    case CommandAction::kUsageError: std::fputs(kUsage.data(), stderr); return 2;
+  }
   std::setlocale(LC_ALL, "");
   // A file size limit makes writes fail with EFBIG instead of killing us
   // halfway, so the settings file is never left half-written.

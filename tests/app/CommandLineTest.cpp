@@ -1,0 +1,21 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace cnf {
+namespace {
+
+TEST(ParseArguments, OnlyHelpAndVersionAreKnown) {
+  using Args = std::vector<std::string_view>;
+  EXPECT_EQ(ParseArguments(Args{}), CommandAction::kRun);
+  EXPECT_EQ(ParseArguments(Args{"--help"}), CommandAction::kHelp);
+  EXPECT_EQ(ParseArguments(Args{"-h"}), CommandAction::kHelp);
+  EXPECT_EQ(ParseArguments(Args{"--version"}), CommandAction::kVersion);
+  EXPECT_EQ(ParseArguments(Args{"--verbose"}), CommandAction::kUsageError);
+  EXPECT_EQ(ParseArguments(Args{""}), CommandAction::kUsageError);
+  EXPECT_EQ(ParseArguments(Args{"--help", "--version"}), CommandAction::kUsageError);
+  EXPECT_EQ(ParseArguments(Args{"QX.CNF"}), CommandAction::kUsageError);
+}
+
+}  // namespace
+}  // namespace cnf
