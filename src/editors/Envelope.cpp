@@ -1,7 +1,93 @@
 #include "editors/Envelope.h"
 
-namespace cnf {
+#include <array>
+#include <string>
+#include <string_view>
 
-AfterSelection ChooseEnvelope(Program& program) { (void)program; return AfterSelection::kPrintedOutputMenu; }
+#include "console/FieldEditor.h"
+#include "console/KeyChoice.h"
+#include "console/Keys.h"
+#include "console/ScreenPrimitives.h"
+#include "editors/NumericValue.h"
+
+namespace cnf {
+namespace {
+
+constexpr int kTabEntry = 33;
+constexpr double kLastTab = 45;
+constexpr std::string_view kLabelTab = "1";  // mailing labels, and an empty answer
+
+struct ScreenLine {
+  int row;
+  std::string_view text;
+};
+
+constexpr std::string_view kTitle = "USE WINDOW ENVELOPES OR MAILING LABELS";
+constexpr std::array<ScreenLine, 8> kExplanation = {{
+    {6, "ORVO offers the ability to use Mailing Labels or Window Envelopes"},
+    {7, "for mailing out your Invoices, Customer Statements, and Reports. "},
+    {9, "With Window Envelopes, the Customer's Address  must be positioned"},
+    {10, "on the ORVO form  in such a manner that  (when the form is folded"},
+    {11, "properly) the address will show through the envelope's window.   "},
+    {13, "This routine allows you to set the Left/Right, or TAB position of"},
+    {14, "where the Address will be printed on the various forms. This will"},
+    {15, "allow ORVO to be used with many different styles of Envelopes.   "},
+}};
+constexpr std::string_view kChoiceA = "A - Use Window Envelopes For Mailing Forms";
+constexpr std::string_view kChoiceB = "B - Use Mailing Labels For Mailing Forms  ";
+constexpr std::string_view kChoicePrompt = "MAKE YOUR SELECTION - (A/B): ";
+constexpr std::string_view kTabPrompt = "Enter TAB Position For Address - (1 to 45): ";
+
+void DrawEnvelopeScreen(Console& console) {
+  console.SetColour(15, 1);
+  console.Clear();
+  DrawFooter(console);
+  DrawBox(console, 2, 5, 23, 76);
+  CenterText(console, 4, kTitle);
+  console.SetColour(14, 0);
+  for (const ScreenLine& line : kExplanation) CenterText(console, line.row, line.text);
+  console.SetColour(15, 0);
+  CenterText(console, 17, kChoiceA);
+  CenterText(console, 18, kChoiceB);
+  CenterText(console, 20, kChoicePrompt);
+}
+
+// Asks until the tab position is 1 to 45 or left empty (which means 1); the
+// entry changes only once an answer is taken.
+void AskTabPosition(Program& program) {
+  Console& console = program.console;
+  for (;;) {
+    console.SetColour(15, 0);
+    CenterText(console, 21, kTabPrompt);
+    std::string digits;
+    EditField(console, digits, 2, 21, 63, kDigits, false, 15, program.KeyResult);
+    if (digits.empty()) {
+      program.settings[kTabEntry] = kLabelTab;
+      return;
+    }
+    const double tab = NumericValue(digits);
+    if (tab != 0 && tab <= kLastTab) {
+      program.settings[kTabEntry] = digits;
+      return;
+    }
+    ErrorBuzz(console);
+  }
+}
+
+}  // namespace
+
+AfterSelection ChooseEnvelope(Program& program) {
+  DrawEnvelopeScreen(program.console);
+  ChooseKey(program.console, "AB", program.LastKey, program.KeyResult);
+  if (program.LastKey == key::F1 || program.LastKey == key::F10) {
+    return AfterSelection::kPrintedOutputMenu;
+  }
+  if (program.LastKey == "A") {
+    AskTabPosition(program);
+    return AfterSelection::kMainMenu;
+  }
+  if (program.LastKey == "B") program.settings[kTabEntry] = kLabelTab;
+  return AfterSelection::kPrintedOutputMenu;
+}
 
 }  // namespace cnf

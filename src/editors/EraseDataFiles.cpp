@@ -1,7 +1,133 @@
 #include "editors/EraseDataFiles.h"
 
-namespace cnf {
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 
-void EraseDataFiles(Program& program) { (void)program; }
+#include "console/FileServices.h"
+#include "console/KeyChoice.h"
+#include "console/ScreenPrimitives.h"
+
+namespace cnf {
+namespace {
+
+constexpr std::string_view kTitle = " ERASE EXISTING DATA FILES ";
+
+// Warning screen.
+constexpr std::string_view kCaution =
+    "CAUTION: CARELESS USE OF THIS ROUTINE CAN DELETE IMPORTANT FILES";
+constexpr std::array<std::string_view, 8> kWarningLines = {
+    "This routine is intended for use ONLY when you wish to clear out",
+    "ALL existing records in either the Customer or Invoice (or both)",
+    "files. You might use this routine to eliminate the 'Sample' data",
+    "files we included with QX,  or you might use this routine at the",
+    "end of a year (or any period of time) to delete the old records,",
+    "(after you have Backup Copies made). Once these routines are run",
+    "the selected file will be erased and then overwritten with a new",
+    "and Empty data file when 'QX' is run again.  USE WITH CAUTION!! ",
+};
+constexpr std::string_view kContinuePrompt = "Continue Or Quit? (C/Q): ";
+
+// Choice screen.
+constexpr std::string_view kCustomerChoice = "CUSTOMER DATA FILE - 'CUSTOMER.DTA'";
+constexpr std::string_view kInvoiceChoice = "INVOICE DATA FILE -- 'INVOICE.DTA'";
+constexpr std::string_view kQuitChoice = "QUIT -- DON'T DELETE ANYTHING";
+constexpr std::string_view kWhichPrompt = "Delete Which File? (C/I/Q): ";
+constexpr std::string_view kGoneForever = " Once Erased - Gone Forever ";
+
+constexpr std::string_view kCustomerFile = "CUSTOMER.DTA";
+constexpr std::string_view kInvoiceFile = "INVOICE.DTA";
+constexpr std::string_view kCustomerQuestion = "DELETE CUSTOMER.DTA - Are You Sure? (Y/N): ";
+constexpr std::string_view kInvoiceQuestion = "DELETE INVOICE.DTA - Are You Sure? (Y/N): ";
+
+// Result line on row 20; the name goes between the pieces.
+const std::string kClearResultLine(40, ' ');
+constexpr std::string_view kNoSuchFile = " NO SUCH FILE - ";
+constexpr std::string_view kNotDeleted = " COULD NOT BE DELETED ";
+constexpr std::string_view kDeleted = " HAS BEEN DELETED ";
+
+// The header shared by both screens: blue screen, title frame; leaves 15 on 0 current.
+void DrawTitle(Console& console) {
+  console.SetColour(15, 1);
+  console.Clear();
+  console.SetColour(15, 0);
+  DrawBox(console, 2, 26, 4, 57);
+  CenterText(console, 3, kTitle);
+}
+
+// Returns false when the operator quits.
+bool ShowWarning(Program& program) {
+  Console& console = program.console;
+  DrawTitle(console);
+  DrawBox(console, 6, 4, 20, 78);
+  CenterText(console, 7, kCaution);
+  console.SetColour(14, 0);
+  int row = 9;
+  for (auto line : kWarningLines) CenterText(console, row++, line);
+  console.SetColour(15, 0);
+  CenterText(console, 18, kContinuePrompt);
+  ChooseKey(console, "CQ", program.LastKey, program.KeyResult);
+  return program.LastKey != "Q";
+}
+
+// The chosen file name, empty when an exit key ended the choice; nothing when
+// the operator quits.
+std::optional<std::string> ChooseFile(Program& program) {
+  Console& console = program.console;
+  DrawTitle(console);
+  DrawBox(console, 6, 21, 16, 61);
+  console.SetColour(14, 0);
+  CenterText(console, 8, kCustomerChoice);
+  CenterText(console, 10, kInvoiceChoice);
+  CenterText(console, 12, kQuitChoice);
+  console.SetColour(15, 0);
+  CenterText(console, 14, kWhichPrompt);
+  ChooseKey(console, "CIQ", program.LastKey, program.KeyResult);
+  if (program.LastKey == "Q") return std::nullopt;
+  CenterText(console, 20, kGoneForever);
+  if (program.LastKey == "C") {
+    CenterText(console, 18, kCustomerQuestion);
+    return std::string(kCustomerFile);
+  }
+  if (program.LastKey == "I") {
+    CenterText(console, 18, kInvoiceQuestion);
+    return std::string(kInvoiceFile);
+  }
+  return std::string();
+}
+
+}  // namespace
+
+void EraseDataFiles(Program& program) {
+  Console& console = program.console;
+  if (!ShowWarning(program)) return;
+  const std::optional<std::string> chosen = ChooseFile(program);
+  if (!chosen) return;
+  const std::string& name = *chosen;
+
+  ChooseKey(console, "YN", program.LastKey, program.KeyResult);
+  if (program.LastKey != "Y") return;
+  CenterText(console, 20, kClearResultLine);
+
+  FileExists(name, program.KeyResult);
+  if (program.KeyResult == 0) {
+    ErrorBuzz(console);
+    CenterText(console, 20, std::string(kNoSuchFile) + name + " ");
+    console.ReadKey();
+    return;
+  }
+  DeleteFile(name, program.KeyResult);
+  if (program.KeyResult != 0) {
+    // The file stays; the operator must know it was not erased.
+    ErrorBuzz(console);
+    CenterText(console, 20, " " + name + std::string(kNotDeleted));
+    console.ReadKey();
+    return;
+  }
+  CenterText(console, 20, " " + name + std::string(kDeleted));
+  console.Bell();
+  console.ReadKey();
+}
 
 }  // namespace cnf

@@ -1,8 +1,91 @@
 #include "editors/HeaderFooter.h"
 
-namespace cnf {
+#include <array>
+#include <string>
+#include <string_view>
 
-AfterSelection EditHeader(Program& program) { (void)program; return AfterSelection::kPrintedOutputMenu; }
-AfterSelection EditFooter(Program& program) { (void)program; return AfterSelection::kPrintedOutputMenu; }
+#include "console/FieldEditor.h"
+#include "console/ScreenPrimitives.h"
+
+namespace cnf {
+namespace {
+
+constexpr int kLineCount = 6;
+constexpr int kLineWidth = 50;
+constexpr int kFirstLineRow = 8;
+constexpr int kLineColumn = 20;
+
+constexpr std::array<std::string_view, kLineCount> kLineLabels = {
+    "Line #1:", "Line #2:", "Line #3:", "Line #4:", "Line #5:", "Line #6:",
+};
+constexpr std::string_view kReplaceBand =
+    "   CHANGE or DELETE ABOVE TEXT - REPLACE WITH YOUR OWN   ";
+constexpr std::string_view kHeaderTitle = "HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE";
+constexpr std::string_view kFooterTitle = "FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.";
+
+constexpr int kFirstHeaderEntry = 35;
+constexpr int kFirstFooterEntry = 41;
+
+// A line as its field shows it: the text, then dashes, cut to the field width.
+std::string FieldImage(const std::string& text) {
+  return (text + std::string(kLineWidth, '-')).substr(0, kLineWidth);
+}
+
+void DrawSixLines(Program& program, std::string_view title, int firstEntry) {
+  Console& console = program.console;
+  console.SetColour(15, 1);
+  console.Clear();
+  DrawFooter(console);
+  DrawBox(console, 2, 5, 4, 76);
+  DrawBox(console, 6, 5, 15, 76);
+  for (int k = 0; k < kLineCount; ++k) {
+    PrintAt(console, kFirstLineRow + k, 9, 14, kLineLabels[static_cast<std::size_t>(k)]);
+  }
+  console.SetColour(15, 4);
+  DrawBox(console, 19, 9, 21, 72);
+  console.SetColour(15, 0);
+  PrintAt(console, 20, 12, 15, kReplaceBand);
+  CenterText(console, 3, title);
+  for (int k = 0; k < kLineCount; ++k) {
+    PrintAt(console, kFirstLineRow + k, kLineColumn, 15,
+            FieldImage(program.settings[firstEntry + k]));
+  }
+}
+
+// Edits the six lines from the first on. Each line is stored as soon as its
+// field is left; Up goes back a line, F1 and F10 end the screen at once.
+AfterSelection EditSixLines(Program& program, std::string_view title, int firstEntry) {
+  DrawSixLines(program, title, firstEntry);
+  int k = 0;
+  while (k < kLineCount) {
+    std::string& entry = program.settings[firstEntry + k];
+    std::string text = entry;
+    EditField(program.console, text, kLineWidth, kFirstLineRow + k, kLineColumn, kAllClasses, false,
+              15, program.KeyResult);
+    entry = text;
+    if (program.KeyResult == kResultUp) {
+      if (k == 0) {
+        ErrorBuzz(program.console);
+      } else {
+        --k;
+      }
+    } else if (program.KeyResult == kResultF1 || program.KeyResult == kResultF10) {
+      break;
+    } else {
+      ++k;
+    }
+  }
+  return AfterSelection::kPrintedOutputMenu;
+}
+
+}  // namespace
+
+AfterSelection EditHeader(Program& program) {
+  return EditSixLines(program, kHeaderTitle, kFirstHeaderEntry);
+}
+
+AfterSelection EditFooter(Program& program) {
+  return EditSixLines(program, kFooterTitle, kFirstFooterEntry);
+}
 
 }  // namespace cnf

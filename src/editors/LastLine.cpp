@@ -1,7 +1,53 @@
 #include "editors/LastLine.h"
 
-namespace cnf {
+#include <array>
+#include <string>
+#include <string_view>
 
-AfterSelection EditLastLine(Program& program) { (void)program; return AfterSelection::kPrintedOutputMenu; }
+#include "console/FieldEditor.h"
+#include "console/ScreenPrimitives.h"
+
+namespace cnf {
+namespace {
+
+constexpr int kLastLineEntry = 34;
+
+struct ScreenLine {
+  int row;
+  std::string_view text;
+};
+
+constexpr std::string_view kTitle = "CUSTOMIZED 'LAST PRINTED LINE' ON INVOICE";
+constexpr std::array<ScreenLine, 7> kExplanation = {{
+    {8, "This routine allows you to change the last printed line on"},
+    {9, "each invoice to whatever you wish to have printed there.  "},
+    {11, "Your entry will appear on the invoice EXACTLY as you enter"},
+    {12, "it below (no auto-centering). To erase the entire entry,  "},
+    {13, "use the Repeat Backspace, or hit 'Home' and then use the  "},
+    {14, "Delete Key. Erasing the entire entry will print a 'Blank' "},
+    {15, "line on the invoice in place of the entry.                "},
+}};
+
+}  // namespace
+
+AfterSelection EditLastLine(Program& program) {
+  Console& console = program.console;
+  console.SetColour(15, 1);
+  console.Clear();
+  DrawFooter(console);
+  DrawBox(console, 2, 10, 4, 70);
+  CenterText(console, 3, kTitle);
+  DrawBox(console, 6, 5, 17, 75);
+  console.SetColour(14, 0);
+  for (const ScreenLine& line : kExplanation) CenterText(console, line.row, line.text);
+
+  std::string text = program.settings[kLastLineEntry];
+  EditField(console, text, 79, 20, 1, kAllClasses, false, 14, program.KeyResult);
+  // Whatever key ended the field, the line is kept; trailing blanks would only
+  // pad the printed line, leading ones place it.
+  text.erase(text.find_last_not_of(' ') + 1);
+  program.settings[kLastLineEntry] = text;
+  return AfterSelection::kPrintedOutputMenu;
+}
 
 }  // namespace cnf

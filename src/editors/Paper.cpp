@@ -1,7 +1,94 @@
 #include "editors/Paper.h"
 
-namespace cnf {
+#include <array>
+#include <string>
+#include <string_view>
 
-AfterSelection ChoosePaper(Program& program) { (void)program; return AfterSelection::kPrintedOutputMenu; }
+#include "console/FieldEditor.h"
+#include "console/KeyChoice.h"
+#include "console/Keys.h"
+#include "console/ScreenPrimitives.h"
+#include "editors/NumericValue.h"
+
+namespace cnf {
+namespace {
+
+constexpr int kLetterheadEntry = 31;
+constexpr int kStartLineEntry = 32;
+constexpr double kLastStartLine = 15;
+
+struct ScreenLine {
+  int row;
+  std::string_view text;
+};
+
+constexpr std::string_view kTitle = "USE PLAIN PAPER OR PRINTED STATIONERY";
+constexpr std::array<ScreenLine, 7> kExplanation = {{
+    {6, "ORVO-MAXI offers the ability to print Invoices and Statements on"},
+    {7, "ordinary  8.5 x 11  continous form computer paper, upon which it"},
+    {8, "creates a kind of Letterhead containing your return address.    "},
+    {10, "But it also has the ability to skip printing the Letterhead and "},
+    {11, "allow the use of Pre-Printed User's Stationery for the printing "},
+    {12, "of Invoices and Statements (providing the Pre-Printed Letterhead"},
+    {13, "is completely contained within the top 15 lines of a page).     "},
+}};
+constexpr std::string_view kChoiceA = "A - Use Blank Unprinted Paper for Invoices & Statements ";
+constexpr std::string_view kChoiceB = "B - Use Pre-Printed Stationery for Invoices & Statements";
+constexpr std::string_view kChoicePrompt = "MAKE YOUR SELECTION - (A/B): ";
+constexpr std::string_view kStartLineQuestion =
+    "BEGIN PRINTING HOW MANY LINES DOWN FROM TOP OF PAGE?";
+constexpr std::string_view kStartLinePrompt = "Make Your Selection (0 to 15): ";
+
+void DrawPaperScreen(Console& console) {
+  console.SetColour(15, 1);
+  console.Clear();
+  DrawFooter(console);
+  DrawBox(console, 2, 5, 23, 75);
+  CenterText(console, 4, kTitle);
+  console.SetColour(14, 0);
+  for (const ScreenLine& line : kExplanation) CenterText(console, line.row, line.text);
+  console.SetColour(15, 0);
+  CenterText(console, 15, kChoiceA);
+  CenterText(console, 16, kChoiceB);
+  console.SetColour(14, 0);
+  CenterText(console, 18, kChoicePrompt);
+  console.SetColour(15, 0);
+}
+
+// Asks until the start line is 0 to 15 or left empty; the digits are kept as typed.
+void AskStartLine(Program& program) {
+  Console& console = program.console;
+  for (;;) {
+    console.SetColour(14, 0);
+    CenterText(console, 20, kStartLineQuestion);
+    CenterText(console, 21, kStartLinePrompt);
+    program.settings[kStartLineEntry].clear();
+    std::string digits;
+    EditField(console, digits, 2, 21, 57, kDigits, false, 15, program.KeyResult);
+    program.settings[kStartLineEntry] = digits;
+    if (NumericValue(digits) <= kLastStartLine) return;
+    ErrorBuzz(console);
+  }
+}
+
+}  // namespace
+
+AfterSelection ChoosePaper(Program& program) {
+  DrawPaperScreen(program.console);
+  ChooseKey(program.console, "AB", program.LastKey, program.KeyResult);
+  if (program.LastKey == key::F1 || program.LastKey == key::F10) {
+    return AfterSelection::kPrintedOutputMenu;
+  }
+  if (program.LastKey == "A") {
+    program.settings[kLetterheadEntry] = "TRUE";
+    program.settings[kStartLineEntry] = "0";
+    return AfterSelection::kMainMenu;
+  }
+  if (program.LastKey == "B") {
+    program.settings[kLetterheadEntry] = "FALSE";
+    AskStartLine(program);
+  }
+  return AfterSelection::kPrintedOutputMenu;
+}
 
 }  // namespace cnf

@@ -1,9 +1,192 @@
 #include "editors/PrintedOutput.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "console/KeyChoice.h"
+#include "console/Keys.h"
+#include "console/ScreenPrimitives.h"
+#include "editors/Envelope.h"
+#include "editors/HeaderFooter.h"
+#include "editors/LastLine.h"
+#include "editors/Paper.h"
+
 namespace cnf {
+namespace {
 
-void SetUpPrintedOutput(Program& program) { (void)program; }
-AfterSelection ChooseGraphics(Program& program) { (void)program; return AfterSelection::kPrintedOutputMenu; }
+struct ScreenLine {
+  int row;
+  std::string_view text;
+};
 
+constexpr std::string_view kMenuTitle = "SET UP FOR VARIED TYPES OF PRINTED OUTPUT";
+constexpr std::array<ScreenLine, 6> kMenuLines = {{
+    {6, "ENVELOPE  - Use Window Envelopes Or Labels For Mailings"},
+    {8, "FOOTER    - Your Personal Data For Six Line Invoice 'Footer'"},
+    {10, "GRAPHICS  - Use Graphic/Text Characters For Invoice Headings"},
+    {12, "HEADER    - Your Personal Name, Address & Telephone Numbers"},
+    {14, "LAST LINE - Change Printed Display Of Last Line On Invoice"},
+    {16, "PAPER     - Use Plain 'Blank' Paper Or Pre-Printed Stationery"},
+}};
+constexpr std::string_view kMenuPrompt = "Enter The 1st 'LETTER' Of Your Selection: ";
+
+struct Selection {
+  std::string_view letter;
+  AfterSelection (*run)(Program&);
+};
+
+constexpr std::string_view kMenuLetters = "EFGHLP";
+constexpr std::array<Selection, 6> kSelections = {{
+    {"E", ChooseEnvelope},
+    {"F", EditFooter},
+    {"G", ChooseGraphics},
+    {"H", EditHeader},
+    {"L", EditLastLine},
+    {"P", ChoosePaper},
+}};
+
+constexpr std::string_view kGraphicsTitle = "SET UP 'QX.EXE' TO USE GRAPHIC OR TEXT CHARACTERS";
+constexpr std::array<ScreenLine, 9> kGraphicsExplanation = {{
+    {5, "This routine will configure QX.EXE for printouts with Extended"},
+    {6, "Graphic characters or with Non-Graphic (Text) characters."},
+    {8, "WARNING: Some Printers/Computers are NOT capable of printing"},
+    {9, "Graphic Characters. If you choose one of the Graphic Character"},
+    {10, "selections, and afterwards QX.EXE won't run or print properly,"},
+    {11, "then come back to here and choose a 'TEXT' selection."},
+    {13, "QX.EXE's default setting is to print using 'TEXT' Characters."},
+    {14, "To reset QX.EXE to ALL original defaults, simply select the"},
+    {15, "'CLEAR SETTINGS' choice on the Main Menu."},
+}};
+constexpr std::string_view kContinuePrompt = " CONTINUE OR QUIT (C/Q): ";
+
+constexpr std::string_view kGraphicKinds = "PRINT USING GRAPHIC CHARACTERS - A, B, or C";
+constexpr std::string_view kTextKinds = "PRINT USING 'TEXT'  CHARACTERS - D, E, or F";
+constexpr std::string_view kSampleHeadings =
+    "    GRAPHICS                                NORMAL TEXT";
+constexpr std::string_view kGraphicsPrompt = "MAKE YOUR SELECTION (A/B/C/D/E/F): ";
+
+// The characters of printed headings: entry 16 draws the rules, entries 17
+// and 18 fill the left and right halves between them. F is the factory set.
+// The three graphic sets come first: the samples show set i beside set i + 3.
+struct CharacterSet {
+  char letter;
+  char line;
+  char leftFiller;
+  char rightFiller;
+};
+
+constexpr std::array<CharacterSet, 6> kCharacterSets = {{
+    {'A', '\xC4', '\xB1', '\xB1'},  // ─ ▒ ▒
+    {'B', '\xC4', '\xDB', '\xDB'},  // ─ █ █
+    {'C', '\xC4', '\xF0', '\xF0'},  // ─ ≡ ≡
+    {'D', '=', '\\', '/'},
+    {'E', '-', '<', '>'},
+    {'F', '-', '|', '|'},
+}};
+constexpr std::string_view kGraphicsLetters = "ABCDEF";
+constexpr int kLineEntry = 16;
+constexpr int kLeftFillerEntry = 17;
+constexpr int kRightFillerEntry = 18;
+
+bool LeftWithF1OrF10(const Program& program) {
+  return program.LastKey == key::F1 || program.LastKey == key::F10;
+}
+
+void DrawMenu(Console& console) {
+  console.SetColour(15, 1, 9);
+  console.Clear();
+  DrawFooter(console);
+  DrawBox(console, 2, 5, 20, 76);
+  PrintAt(console, 4, 22, 15, kMenuTitle);
+  for (const ScreenLine& line : kMenuLines) PrintAt(console, line.row, 10, 14, line.text);
+  CenterText(console, 18, kMenuPrompt);
+}
+
+void DrawExplanation(Console& console) {
+  console.SetColour(15, 1, 9);
+  console.Clear();
+  DrawFooter(console);
+  DrawBox(console, 2, 3, 17, 78);
+  PrintAt(console, 3, 15, 15, kGraphicsTitle);
+  for (const ScreenLine& line : kGraphicsExplanation) {
+    PrintAt(console, line.row, 9, 14, line.text);
+  }
+  PromptBox(console, kContinuePrompt);
+}
+
+// One sample half: 4 characters of lead-in, then 14 left and 14 right fillers.
+std::string SampleHalf(std::string_view leadIn, char left, char right) {
+  return std::string(leadIn) + std::string(14, left) + std::string(14, right);
+}
+
+void DrawSamples(Console& console) {
+  const std::string gap(10, ' ');
+  for (std::size_t i = 0; i < 3; ++i) {
+    const CharacterSet& graphic = kCharacterSets[i];
+    const CharacterSet& text = kCharacterSets[i + 3];
+    const std::string rule = SampleHalf("    ", graphic.line, graphic.line) + gap +
+                             SampleHalf("    ", text.line, text.line);
+    const std::string fill =
+        SampleHalf(std::string{graphic.letter} + " - ", graphic.leftFiller, graphic.rightFiller) +
+        gap + SampleHalf(std::string{text.letter} + " - ", text.leftFiller, text.rightFiller);
+    const int row = 12 + 4 * static_cast<int>(i);
+    CenterText(console, row, rule);
+    CenterText(console, row + 1, fill);
+    CenterText(console, row + 2, rule);
+  }
+}
+
+void DrawChoices(Console& console) {
+  console.SetColour(15, 1);
+  console.Clear();
+  DrawFooter(console);
+  DrawBox(console, 2, 10, 7, 70);
+  console.SetColour(14, 0);
+  CenterText(console, 3, kGraphicKinds);
+  CenterText(console, 4, kTextKinds);
+  console.SetColour(0, 7);
+  DrawBox(console, 9, 1, 23, 80);
+  CenterText(console, 10, kSampleHeadings);
+  DrawSamples(console);
+  console.SetColour(15, 0);
+  CenterText(console, 6, kGraphicsPrompt);
+}
+
+}  // namespace
+
+void SetUpPrintedOutput(Program& program) {
+  for (;;) {
+    program.LastKey.clear();
+    DrawMenu(program.console);
+    ChooseKey(program.console, kMenuLetters, program.LastKey, program.KeyResult);
+    if (LeftWithF1OrF10(program)) return;
+    // Esc matches no selection: the menu is drawn again and waits, as at the main menu.
+    for (const Selection& selection : kSelections) {
+      if (program.LastKey != selection.letter) continue;
+      if (selection.run(program) == AfterSelection::kMainMenu) return;
+      break;
+    }
+  }
+}
+
+AfterSelection ChooseGraphics(Program& program) {
+  Console& console = program.console;
+  DrawExplanation(console);
+  ChooseKey(console, "CQ", program.LastKey, program.KeyResult);
+  if (program.LastKey == "Q" || LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
+
+  // C and Esc both go on to the choice.
+  DrawChoices(console);
+  ChooseKey(console, kGraphicsLetters, program.LastKey, program.KeyResult);
+  if (LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
+  for (const CharacterSet& set : kCharacterSets) {
+    if (program.LastKey != std::string{set.letter}) continue;
+    program.settings[kLineEntry] = std::string{set.line};
+    program.settings[kLeftFillerEntry] = std::string{set.leftFiller};
+    program.settings[kRightFillerEntry] = std::string{set.rightFiller};
+  }
+  return AfterSelection::kPrintedOutputMenu;
+}
 
 }  // namespace cnf

@@ -1,7 +1,157 @@
 #include "editors/StartingNumbers.h"
 
-namespace cnf {
+#include <array>
+#include <string>
+#include <string_view>
 
-void SetStartingNumbers(Program& program) { (void)program; }
+#include "console/FieldEditor.h"
+#include "console/ScreenPrimitives.h"
+#include "editors/NumericValue.h"
+
+namespace cnf {
+namespace {
+
+constexpr std::string_view kTitle = "SET STARTING NUMBERS & COPIES";
+constexpr std::string_view kCustomerLabel = "Enter 'STARTING' Customer ID Number.....:   ------";
+constexpr std::string_view kInvoiceLabel = "Enter 'STARTING' Invoice Number.........:   ------";
+constexpr std::string_view kCopiesLabel = "Print How Many Copies Of Each Invoice?..:   -";
+constexpr std::string_view kTaxRateLabel = "Enter Your Sales Tax Percentage Rate....:   .----";
+constexpr std::string_view kNumberHint = "(To Start With '1000', Enter '999')";
+constexpr std::string_view kCopiesHint = "(Enter The Number Of Copies Needed For Printed Invoices)";
+constexpr std::string_view kTaxRateHint =
+    "(eg: 5% =.05   6.5% =.065   6.25% = .0625   10% =.10   12.5% =.125)";
+
+constexpr int kCustomerEntry = 12, kInvoiceEntry = 13, kCopiesEntry = 19, kTaxRateEntry = 30;
+constexpr int kCustomerRow = 8, kInvoiceRow = 10, kCopiesRow = 12, kTaxRateRow = 14;
+constexpr int kFieldColumn = 60;
+constexpr int kNumberWidth = 6, kCopiesWidth = 1, kTaxRateWidth = 5;
+constexpr int kHintRow = 18;
+
+constexpr std::string_view kEmptyNumber = "0";
+constexpr std::string_view kNoCopies = "1";
+constexpr std::string_view kUnsetTaxRate = ".050";
+constexpr std::string_view kEmptyTaxRate = ".000";
+
+std::string WithoutTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The bound is the single-precision constant .999, so ".999" itself passes.
+// The field's width keeps the value far inside float's range.
+bool TaxRateTooHigh(const std::string& rate) {
+  return static_cast<float>(NumericValue(rate)) > 0.999f;
+}
+
+void DrawScreen(Program& program) {
+  Console& console = program.console;
+  SettingsTable& settings = program.settings;
+  console.SetColour(15, 1);
+  console.Clear();
+  DrawFooter(console);
+  DrawBox(console, 2, 20, 4, 61);
+  DrawBox(console, 6, 7, 16, 75);
+  PrintAt(console, 3, 25, 15, kTitle);
+  PrintAt(console, kCustomerRow, 16, 14, kCustomerLabel);
+  PrintAt(console, kInvoiceRow, 16, 14, kInvoiceLabel);
+  PrintAt(console, kCopiesRow, 16, 14, kCopiesLabel);
+  PrintAt(console, kTaxRateRow, 16, 14, kTaxRateLabel);
+  PrintAt(console, kCustomerRow, kFieldColumn, 15, WithoutTrailingBlanks(settings[kCustomerEntry]));
+  PrintAt(console, kInvoiceRow, kFieldColumn, 15, WithoutTrailingBlanks(settings[kInvoiceEntry]));
+  PrintAt(console, kCopiesRow, kFieldColumn, 15, Trimmed(settings[kCopiesEntry]));
+  PrintAt(console, kTaxRateRow, kFieldColumn, 15, Trimmed(settings[kTaxRateEntry]));
+}
+
+void ShowHint(Console& console, int column, std::string_view hint) {
+  PrintAt(console, kHintRow, 3, 23, std::string(75, ' '));
+  PrintAt(console, kHintRow, column, 23, hint);
+}
+
+void Edit(Program& program, std::string& text, int width, int row, int mask) {
+  EditField(program.console, text, width, row, kFieldColumn, mask, false, 14, program.KeyResult);
+}
+
+// Customer ID or invoice number: digits, stored blank-padded to six characters.
+void EditNumber(Program& program, int entry, int row) {
+  ShowHint(program.console, 22, kNumberHint);
+  std::string number = WithoutTrailingBlanks(program.settings[entry]);
+  program.settings[entry] = number;
+  Edit(program, number, kNumberWidth, row, kDigits);
+  if (number.empty()) number = kEmptyNumber;
+  number.resize(static_cast<std::size_t>(kNumberWidth), ' ');
+  program.settings[entry] = number;
+}
+
+void EditCopies(Program& program) {
+  ShowHint(program.console, 11, kCopiesHint);
+  std::string copies = Trimmed(program.settings[kCopiesEntry]);
+  program.settings[kCopiesEntry] = copies;
+  Edit(program, copies, kCopiesWidth, kCopiesRow, kDigits);
+  // The field keeps showing what was typed; no copies at all means one.
+  program.settings[kCopiesEntry] = NumericValue(copies) == 0 ? std::string(kNoCopies) : copies;
+}
+
+void EditTaxRate(Program& program) {
+  ShowHint(program.console, 6, kTaxRateHint);
+  std::string& stored = program.settings[kTaxRateEntry];
+  if (stored.empty()) stored = kUnsetTaxRate;
+  std::string rate = Trimmed(stored);
+  stored = rate;
+  Edit(program, rate, kTaxRateWidth, kTaxRateRow, kDigits | kOtherPrintable);
+  if (rate.empty()) {
+    rate = kEmptyTaxRate;
+    PrintAt(program.console, kTaxRateRow, kFieldColumn, 15, rate);
+  }
+  program.settings[kTaxRateEntry] = rate;
+}
+
+enum class Step { CustomerId, InvoiceNumber, Copies, TaxRate, Done };
+
+bool LeavesScreen(int keyResult) { return keyResult == kResultF1 || keyResult == kResultF10; }
+
+}  // namespace
+
+void SetStartingNumbers(Program& program) {
+  DrawScreen(program);
+
+  Step step = Step::CustomerId;
+  while (step != Step::Done) {
+    const int& result = program.KeyResult;
+    switch (step) {
+      case Step::CustomerId:
+        EditNumber(program, kCustomerEntry, kCustomerRow);
+        if (LeavesScreen(result)) return;
+        if (result != kResultUp) step = Step::InvoiceNumber;
+        break;
+      case Step::InvoiceNumber:
+        EditNumber(program, kInvoiceEntry, kInvoiceRow);
+        if (LeavesScreen(result)) return;
+        step = result == kResultUp ? Step::CustomerId : Step::Copies;
+        break;
+      case Step::Copies:
+        // F1 and F10 do not leave from here: they go on to the tax rate.
+        EditCopies(program);
+        step = result == kResultUp ? Step::InvoiceNumber : Step::TaxRate;
+        break;
+      case Step::TaxRate:
+        // No way out, Up included, while the rate is above the bound.
+        EditTaxRate(program);
+        if (TaxRateTooHigh(program.settings[kTaxRateEntry])) {
+          ErrorBuzz(program.console);
+        } else {
+          step = result == kResultUp ? Step::Copies : Step::Done;
+        }
+        break;
+      case Step::Done:
+        break;
+    }
+  }
+}
 
 }  // namespace cnf

@@ -1,0 +1,38 @@
+#include "editors/TaxRuleScreen.h"
+
+#include "console/KeyChoice.h"
+#include "console/ScreenPrimitives.h"
+
+namespace cnf {
+namespace {
+
+constexpr std::string_view kPrompt = "ENTER YOUR SELECTION (A/B): ";
+constexpr int kTitleRow = 3;
+
+}  // namespace
+
+void RunTaxRuleScreen(Program& program, const TaxRuleScreen& screen) {
+  Console& console = program.console;
+  console.SetColour(15, 1, 9);
+  console.Clear();
+  DrawFooter(console);
+  const auto& title = screen.titleFrame;
+  DrawBox(console, title.top, title.left, title.bottom, title.right);
+  const auto& body = screen.mainFrame;
+  DrawBox(console, body.top, body.left, body.bottom, body.right);
+
+  console.SetColour(14, 0);
+  CenterText(console, kTitleRow, screen.title);
+  for (const auto& line : screen.explanation) CenterText(console, line.row, line.text);
+  console.SetColour(15, 0);
+  for (const auto& line : screen.options) CenterText(console, line.row, line.text);
+  console.SetColour(14, 0);
+  CenterText(console, screen.promptRow, kPrompt);
+
+  // The choice ends only on A, B, Esc, F1 or F10; only A and B change the rule.
+  ChooseKey(console, "AB", program.LastKey, program.KeyResult);
+  if (program.LastKey == "A") program.settings[screen.entry] = "FALSE";
+  if (program.LastKey == "B") program.settings[screen.entry] = "TRUE";
+}
+
+}  // namespace cnf
