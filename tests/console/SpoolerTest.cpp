@@ -1,0 +1,154 @@
+#include "console/Spooler.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
+
+namespace cnf {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+// PATH for the test's lifetime; the old value comes back afterwards.
+class ScopedPath {
+ public:
+  explicit ScopedPath(const std::string& path) {
+    if (const char* old = std::getenv("PATH")) old_ = old;
+    ::setenv("PATH", path.c_str(), 1);
+  }
+  ~ScopedPath() { ::setenv("PATH", old_.c_str(), 1); }
+  ScopedPath(const ScopedPath&) = delete;
+  ScopedPath& operator=(const ScopedPath&) = delete;
+
+ private:
+  std::string old_;
+};
+
+// A stand-in lp, first on PATH, in a fresh current folder.
+class SpoolerTest : public ::testing::Test {
+ protected:
+  void InstallLp(const std::string& body) {
+    const std::string bin = folder_.path() + "/bin";
+    ::mkdir(bin.c_str(), 0755);
+    WriteBytes(bin + "/lp", "#!/bin/sh\n" + body);
+    ::chmod((bin + "/lp").c_str(), 0755);
+    path_.emplace(bin + ":" + std::string(std::getenv("PATH")));
+  }
+  std::string Received() const { return ReadBytes(folder_.path() + "/received"); }
+  std::string SaveInput() const { return "cat > '" + folder_.path() + "/received'\n"; }
+
+  TempFolder folder_;
+  std::optional<ScopedPath> path_;
+};
+
+// Our own stdout and stderr sent to a file for the duration, to catch a child
+// that writes onto the terminal.
+class CapturedOutput {
+ public:
+  explicit CapturedOutput(const std::string& file) {
+    saved_out_ = ::dup(STDOUT_FILENO);
+    saved_err_ = ::dup(STDERR_FILENO);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(fd, STDOUT_FILENO);
+    ::dup2(fd, STDERR_FILENO);
+    ::close(fd);
+  }
+  ~CapturedOutput() {
+    ::dup2(saved_out_, STDOUT_FILENO);
+    ::dup2(saved_err_, STDERR_FILENO);
+    ::close(saved_out_);
+    ::close(saved_err_);
+  }
+  CapturedOutput(const CapturedOutput&) = delete;
+  CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+ private:
+  int saved_out_;
+  int saved_err_;
+};
+
+// Larger than a pipe's buffer, so the writer must wait for the reader.
+std::string LongPage() {
+  std::string page;
+  for (int line = 0; line < 40000; ++line) page += "FOOTER LINE #6 .....: text\r\n";
+  return page;
+}
+
+TEST_F(SpoolerTest, HandsLpThePageInUtf8AndKeepsItsOutputOffTheTerminal) {
+  InstallLp(SaveInput() + "echo 'request id is office-7 (1 file(s))'\necho noise >&2\n");
+  // C-cedilla, a frame corner and rule, sharp s, the small square; CR LF and the form feed stay.
+  const std::string page = "\x80 \xC9\xCD\xBB \xE1\xFE\r\n\r\n\f\r\n";
+  const std::string utf8 =
+      "\xC3\x87 \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 \xC3\x9F\xE2\x96\xA0\r\n\r\n\f\r\n";
+
+  std::optional<std::string> result;
+  {
+    const CapturedOutput captured(folder_.path() + "/terminal");
+    result = SpoolPage(page);
+  }
+  EXPECT_EQ(result, std::nullopt);
+  EXPECT_EQ(Received(), utf8);
+  EXPECT_EQ(ReadBytes(folder_.path() + "/terminal"), "");
+
+  EXPECT_EQ(SpoolPage(page + LongPage()), std::nullopt);
+  EXPECT_EQ(Received(), utf8 + LongPage());
+}
+
+struct FailureCase {
+  const char* name;
+  std::string script;
+  bool longPage;
+  std::string reason;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class SpoolerFailure : public SpoolerTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(SpoolerFailure, ReturnsTheReason) {
+  const FailureCase& c = GetParam();
+  InstallLp(c.script);
+  EXPECT_EQ(SpoolPage(c.longPage ? LongPage() : "LIST\r\n\f\r\n"), c.reason);
+}
+
+const std::string kNoDestination = "lp: Error - no default destination available.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lp, SpoolerFailure,
+    ::testing::Values(
+        FailureCase{
+            "FirstStderrLineTrimmed",
+            "cat >/dev/null\necho '\n  " + kNoDestination + "  ' >&2\necho more >&2\nexit 1\n",
+            false, kNoDestination},
+        // Ends before reading: writing the rest must not kill us with SIGPIPE.
+        FailureCase{"EndsWithoutReading", "echo '" + kNoDestination + "' >&2\nexit 1\n", true,
+                    kNoDestination},
+        FailureCase{"SilentFailure", "cat >/dev/null\nexit 3\n", false, "lp ended with status 3"},
+        FailureCase{"Killed", "kill -9 $$\n", false, "lp ended by signal 9"},
+        FailureCase{"ClaimsSuccessWithoutTheWholePage", "echo 'request id is office-8'\nexit 0\n",
+                    true, "lp did not take the whole page"},
+        FailureCase{"MessageTurnedIntoCp437",
+                    "echo 'lp: kein Standardziel verf\xC3\xBCgbar \xE2\x9C\x93' >&2\nexit 1\n",
+                    false, "lp: kein Standardziel verf\x81gbar ?"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(Spooler, MissingLpIsNamed) {
+  TempFolder folder;
+  const ScopedPath path(folder.path());
+  const auto reason = SpoolPage("LIST\r\n");
+  ASSERT_TRUE(reason.has_value());
+  EXPECT_EQ(*reason, "lp: command not found");
+}
+
+}  // namespace
+}  // namespace cnf
