@@ -12,10 +12,15 @@
 int main(int argc, char** argv) {
   using namespace cnf;
   switch (ParseArguments({argv + (argc > 0 ? 1 : 0), argv + argc})) {
-    case CommandAction::kRun: break;
-    case CommandAction::kHelp: return std::fputs(HelpText().c_str(), stdout) < 0 ? 1 : 0;
-    case CommandAction::kVersion: return std::fputs(VersionText().c_str(), stdout) < 0 ? 1 : 0;
-    case CommandAction::kUsageError: std::fputs(kUsage.data(), stderr); return 2;
+    case CommandAction::kRun:
+      break;
+    case CommandAction::kHelp:
+      return std::fputs(HelpText().c_str(), stdout) < 0 ? 1 : 0;
+    case CommandAction::kVersion:
+      return std::fputs(VersionText().c_str(), stdout) < 0 ? 1 : 0;
+    case CommandAction::kUsageError:
+      std::fputs(kUsage.data(), stderr);
+      return 2;
   }
   std::setlocale(LC_ALL, "");
   // A file size limit makes writes fail with EFBIG instead of killing us

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/FailureNotice.h"
 #include "app/SettingsListing.h"
 #include "console/FileServices.h"
 #include "console/KeyChoice.h"
@@ -66,21 +67,6 @@ void DrawMainMenu(Console& console) {
   PromptBox(console, kPrompt);
 }
 
-void ShowSaveFailure(Program& program, const std::string& reason) {
-  Console& console = program.console;
-  console.SetColour(15, 4);
-  DrawBox(console, 7, 9, 13, 73);
-  console.SetColour(15, 0);
-  const std::string blanks(61, ' ');
-  for (int row = 8; row <= 12; ++row) PrintAt(console, row, 11, 15, blanks);
-  CenterText(console, 8, kSaveFailedTitle);
-  CenterText(console, 9, reason.substr(0, 61));
-  CenterText(console, 11, kSaveFailedAdvice);
-  CenterText(console, 12, kSaveFailedAdvice2);
-  ErrorBuzz(console);
-  console.ReadKey();
-}
-
 }  // namespace
 
 void MainMenu(Program& program) {
@@ -121,7 +107,7 @@ void SaveAndExit(Program& program) {
   PrintAt(console, 9, 19, 143, kSavingNotice);
   PrintAt(console, 10, 19, 15, kBlanks43);
   if (const auto error = SaveSettings(program.settings)) {
-    ShowSaveFailure(program, *error);
+    ShowFailureNotice(console, kSaveFailedTitle, *error, kSaveFailedAdvice, kSaveFailedAdvice2);
     return;
   }
   ExitToInvoicing(program, "the settings were saved");
@@ -136,7 +122,8 @@ void ResetToDefaults(Program& program) {
   console.SetColour(15, 0);
   CenterText(console, 7, kResetMessage);
   console.ReadKey();
-  ExitToInvoicing(program, "the settings file was deleted; the factory defaults are written at the next start");
+  ExitToInvoicing(
+      program, "the settings file was deleted; the factory defaults are written at the next start");
 }
 
 void ExitToInvoicing(Program& program, std::string_view settingsState) {

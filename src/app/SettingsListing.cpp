@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "app/FailureNotice.h"
 #include "console/KeyChoice.h"
 #include "console/ScreenPrimitives.h"
+#include "settings/SettingText.h"
 
 namespace cnf {
 namespace {
@@ -14,7 +16,6 @@ constexpr std::string_view kPrinterPrompt = " HIT 'ENTER' WHEN PRINTER IS READY.
 constexpr std::string_view kPrintFailedTitle = " THE LIST COULD NOT BE PRINTED ";
 constexpr std::string_view kPrintFailedAdvice = "Your settings are kept. Check the printer,";
 constexpr std::string_view kPrintFailedAdvice2 = "then choose D again. Press any key.";
-constexpr std::size_t kReasonWidth = 60;
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kTitle = "         LIST OF CURRENT DEFAULT SETTINGS FOR ORVO-MAXI    ";
@@ -92,26 +93,15 @@ constexpr std::array<ListLine, 55> kListLines = {{
 }};
 
 std::string_view Trimmed(std::string_view value, Trim trim) {
-  if (trim == Trim::kRight) {
-    while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
-  } else if (trim == Trim::kLeft) {
-    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  switch (trim) {
+    case Trim::kRight:
+      return TrimTrailingBlanks(value);
+    case Trim::kLeft:
+      return TrimLeadingBlanks(value);
+    case Trim::kAsIs:
+      break;
   }
   return value;
-}
-
-void ShowPrintFailure(Console& console, std::string_view reason) {
-  console.SetColour(15, 4);
-  DrawBox(console, 7, 9, 13, 73);
-  console.SetColour(15, 0);
-  const std::string blanks(kReasonWidth, ' ');
-  for (int row = 8; row <= 12; ++row) PrintAt(console, row, 11, 15, blanks);
-  CenterText(console, 8, kPrintFailedTitle);
-  CenterText(console, 9, reason.substr(0, kReasonWidth));
-  CenterText(console, 11, kPrintFailedAdvice);
-  CenterText(console, 12, kPrintFailedAdvice2);
-  ErrorBuzz(console);
-  console.ReadKey();
 }
 
 }  // namespace
@@ -145,7 +135,9 @@ void PrintSettingsList(Program& program) {
   // Every way out of the question prints: there is no answer that skips the list.
   ChooseKey(console, "YN\r", program.LastKey, program.KeyResult);
   const std::string page = SettingsListingPage(program.settings, program.platform.Today());
-  if (const auto error = program.platform.Print(page)) ShowPrintFailure(console, *error);
+  if (const auto error = program.platform.Print(page)) {
+    ShowFailureNotice(console, kPrintFailedTitle, *error, kPrintFailedAdvice, kPrintFailedAdvice2);
+  }
 }
 
 }  // namespace cnf

@@ -10,7 +10,8 @@ namespace cnf {
 class SystemPlatform : public Platform {
  public:
   // beforeStart puts the terminal back before another program takes it over.
-  explicit SystemPlatform(std::function<void()> beforeStart) : beforeStart_(std::move(beforeStart)) {}
+  explicit SystemPlatform(std::function<void()> beforeStart)
+      : beforeStart_(std::move(beforeStart)) {}
 
   std::optional<std::string> Print(std::string_view page) override;
   std::string Today() override;

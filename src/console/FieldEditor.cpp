@@ -7,9 +7,8 @@
 namespace cnf {
 namespace {
 
-constexpr char kCtrlA = 1, kCtrlC = 3, kCtrlD = 4, kCtrlE = 5, kCtrlF = 6, kCtrlG = 7,
-               kCtrlQ = 17, kCtrlR = 18, kCtrlS = 19, kCtrlV = 22, kCtrlX = 24, kCtrlY = 25,
-               kDel = 127;
+constexpr char kCtrlA = 1, kCtrlC = 3, kCtrlD = 4, kCtrlE = 5, kCtrlF = 6, kCtrlG = 7, kCtrlQ = 17,
+               kCtrlR = 18, kCtrlS = 19, kCtrlV = 22, kCtrlX = 24, kCtrlY = 25, kDel = 127;
 
 int ClassOf(unsigned char ch) {
   if (ch == ' ') return kBlank;
@@ -24,8 +23,8 @@ CursorShape ShapeFor(bool insert) { return insert ? CursorShape::Block : CursorS
 // The editing state of one call.
 class Field {
  public:
-  Field(Console& console, std::string& buffer, int& length, int mask,
-        std::uint8_t attribute, const EditorOptions& options)
+  Field(Console& console, std::string& buffer, int& length, int mask, std::uint8_t attribute,
+        const EditorOptions& options)
       : console_(console),
         buffer_(buffer),
         length_(length),
@@ -124,7 +123,8 @@ bool ClassAllows(int mask, unsigned char ch) { return (mask & ClassOf(ch)) != 0;
 
 int PreviousWordStart(const std::string& buffer, int index) {
   for (int p = index - 1; p >= 2; --p) {
-    if (buffer[static_cast<std::size_t>(p)] != ' ' && buffer[static_cast<std::size_t>(p - 1)] == ' ') {
+    if (buffer[static_cast<std::size_t>(p)] != ' ' &&
+        buffer[static_cast<std::size_t>(p - 1)] == ' ') {
       return p;
     }
   }
@@ -133,7 +133,8 @@ int PreviousWordStart(const std::string& buffer, int index) {
 
 int NextWordStart(const std::string& buffer, int length, int index) {
   for (int p = index + 1; p < length; ++p) {
-    if (buffer[static_cast<std::size_t>(p)] != ' ' && buffer[static_cast<std::size_t>(p - 1)] == ' ') {
+    if (buffer[static_cast<std::size_t>(p)] != ' ' &&
+        buffer[static_cast<std::size_t>(p - 1)] == ' ') {
       return p;
     }
   }
@@ -174,17 +175,33 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
     if (key::IsExtended(key)) {
       const int code = key::ExtendedCode(key);
       switch (code) {
-        case key::kDeleteCode: field.Delete(); break;
-        case key::kLeftCode: field.MoveTo(field.index() - 1); break;
-        case key::kRightCode: field.MoveTo(field.index() + 1); break;
-        case key::kHomeCode: field.MoveTo(0); break;
-        case key::kEndCode: field.MoveTo(field.length()); break;
-        case key::kCtrlLeftCode: field.MoveTo(PreviousWordStart(buffer, field.index())); break;
+        case key::kDeleteCode:
+          field.Delete();
+          break;
+        case key::kLeftCode:
+          field.MoveTo(field.index() - 1);
+          break;
+        case key::kRightCode:
+          field.MoveTo(field.index() + 1);
+          break;
+        case key::kHomeCode:
+          field.MoveTo(0);
+          break;
+        case key::kEndCode:
+          field.MoveTo(field.length());
+          break;
+        case key::kCtrlLeftCode:
+          field.MoveTo(PreviousWordStart(buffer, field.index()));
+          break;
         case key::kCtrlRightCode:
           field.MoveTo(NextWordStart(buffer, field.length(), field.index()));
           break;
-        case key::kCtrlEndCode: field.EraseToEnd(); break;
-        case key::kInsertCode: field.ToggleInsert(); break;
+        case key::kCtrlEndCode:
+          field.EraseToEnd();
+          break;
+        case key::kInsertCode:
+          field.ToggleInsert();
+          break;
         default:
           if (!options.extendedKeysEndField) {
             field.Reject();
@@ -203,12 +220,24 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
     int exitCode = 0;
     switch (ch) {
       case key::kBackspace:
-      case kDel: field.Backspace(); break;
-      case kCtrlG: field.Delete(); break;
-      case kCtrlS: field.MoveTo(prefix ? 0 : field.index() - 1); break;
-      case kCtrlD: field.MoveTo(prefix ? field.length() : field.index() + 1); break;
-      case kCtrlA: field.MoveTo(PreviousWordStart(buffer, field.index())); break;
-      case kCtrlF: field.MoveTo(NextWordStart(buffer, field.length(), field.index())); break;
+      case kDel:
+        field.Backspace();
+        break;
+      case kCtrlG:
+        field.Delete();
+        break;
+      case kCtrlS:
+        field.MoveTo(prefix ? 0 : field.index() - 1);
+        break;
+      case kCtrlD:
+        field.MoveTo(prefix ? field.length() : field.index() + 1);
+        break;
+      case kCtrlA:
+        field.MoveTo(PreviousWordStart(buffer, field.index()));
+        break;
+      case kCtrlF:
+        field.MoveTo(NextWordStart(buffer, field.length(), field.index()));
+        break;
       case kCtrlY:
         if (prefix) {
           field.EraseToEnd();
@@ -216,14 +245,29 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
           field.Reject();
         }
         break;
-      case kCtrlV: field.ToggleInsert(); break;
-      case key::kEnter: exitCode = kResultEnter; break;
-      case key::kEsc: exitCode = kResultEsc; break;
-      case kCtrlE: exitCode = kResultUp; break;
-      case kCtrlX: exitCode = -key::kDownCode; break;
-      case kCtrlR: exitCode = -key::kPgUpCode; break;
-      case kCtrlC: exitCode = -key::kPgDnCode; break;
-      default: field.Reject();
+      case kCtrlV:
+        field.ToggleInsert();
+        break;
+      case key::kEnter:
+        exitCode = kResultEnter;
+        break;
+      case key::kEsc:
+        exitCode = kResultEsc;
+        break;
+      case kCtrlE:
+        exitCode = kResultUp;
+        break;
+      case kCtrlX:
+        exitCode = -key::kDownCode;
+        break;
+      case kCtrlR:
+        exitCode = -key::kPgUpCode;
+        break;
+      case kCtrlC:
+        exitCode = -key::kPgDnCode;
+        break;
+      default:
+        field.Reject();
     }
     if (exitCode != 0 && leave(exitCode)) return;
   }

@@ -11,7 +11,7 @@ namespace cnf {
 enum CharacterClass : int {
   kLetters = 1,
   kDigits = 2,
-  kOtherPrintable = 4,  // 33-47, 58-64, 91-96, 123-126
+  kOtherPrintable = 4,   // 33-47, 58-64, 91-96, 123-126
   kHighCharacters = 16,  // 128-255
   kBlank = 32,
   kAllClasses = -1,
@@ -27,10 +27,10 @@ inline constexpr int kResultF10 = -68;
 inline constexpr int kResultUp = -72;
 
 struct EditorOptions {
-  char fill = '-';                  // shown in every cell beyond the text
-  bool bellOnReject = true;         // a refused key or character rings the bell
-  bool bellAtEnd = true;            // typing after the last cell rings the bell
-  bool extendedKeysEndField = true; // an extended key the editor does not handle ends the field
+  char fill = '-';                   // shown in every cell beyond the text
+  bool bellOnReject = true;          // a refused key or character rings the bell
+  bool bellAtEnd = true;             // typing after the last cell rings the bell
+  bool extendedKeysEndField = true;  // an extended key the editor does not handle ends the field
 };
 
 // Edits text in a one-line field of width cells at (row, column). On return

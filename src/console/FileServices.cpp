@@ -20,14 +20,18 @@ std::string SystemName(std::string_view name) {
 
 int DosErrorNumber(int error) {
   switch (error) {
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+      return 3;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-    case EBUSY: return 5;
-    default: return error != 0 ? error : 1;
+    case EBUSY:
+      return 5;
+    default:
+      return error != 0 ? error : 1;
   }
 }
 

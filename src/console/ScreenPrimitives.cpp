@@ -6,7 +6,9 @@
 namespace cnf {
 namespace {
 
-std::string Run(char ch, int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), ch); }
+std::string Run(char ch, int count) {
+  return std::string(static_cast<std::size_t>(std::max(count, 0)), ch);
+}
 
 constexpr std::string_view kFooterKeys =
     " F1 = Previous Menu                                        F10 = Exit Configure ";

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/FieldEditor.h"
 #include "console/ScreenPrimitives.h"
+#include "editors/FieldColumn.h"
 
 namespace cnf {
 namespace {
@@ -52,29 +52,10 @@ void DrawSixLines(Program& program, std::string_view title, int firstEntry) {
   }
 }
 
-// Edits the six lines from the first on. Each line is stored as soon as its
-// field is left; Up goes back a line, F1 and F10 end the screen at once.
 AfterSelection EditSixLines(Program& program, std::string_view title, int firstEntry) {
   DrawSixLines(program, title, firstEntry);
-  int k = 0;
-  while (k < kLineCount) {
-    std::string& entry = program.settings[firstEntry + k];
-    std::string text = entry;
-    EditField(program.console, text, kLineWidth, kFirstLineRow + k, kLineColumn, kAllClasses, false,
-              15, program.KeyResult);
-    entry = text;
-    if (program.KeyResult == kResultUp) {
-      if (k == 0) {
-        ErrorBuzz(program.console);
-      } else {
-        --k;
-      }
-    } else if (program.KeyResult == kResultF1 || program.KeyResult == kResultF10) {
-      break;
-    } else {
-      ++k;
-    }
-  }
+  EditFieldColumn(program,
+                  {firstEntry, kLineCount, kFirstLineRow, kLineColumn, kLineWidth, 15, false});
   return AfterSelection::kPrintedOutputMenu;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editors/Program.h"
 #include "editors/AfterSelection.h"
+#include "editors/Program.h"
 
 namespace cnf {
 

@@ -6,6 +6,7 @@
 
 #include "console/FieldEditor.h"
 #include "console/ScreenPrimitives.h"
+#include "settings/SettingText.h"
 
 namespace cnf {
 namespace {
@@ -45,8 +46,7 @@ AfterSelection EditLastLine(Program& program) {
   EditField(console, text, 79, 20, 1, kAllClasses, false, 14, program.KeyResult);
   // Whatever key ended the field, the line is kept; trailing blanks would only
   // pad the printed line, leading ones place it.
-  text.erase(text.find_last_not_of(' ') + 1);
-  program.settings[kLastLineEntry] = text;
+  program.settings[kLastLineEntry] = TrimTrailingBlanks(text);
   return AfterSelection::kPrintedOutputMenu;
 }
 

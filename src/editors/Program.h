@@ -31,8 +31,8 @@ struct Program {
   Console& console;
   Platform& platform;
   SettingsTable settings;
-  int KeyResult = 0;     // how the last input ended (exit codes of EditField and ChooseKey)
-  std::string LastKey;   // the key last read by ChooseKey
+  int KeyResult = 0;    // how the last input ended (exit codes of EditField and ChooseKey)
+  std::string LastKey;  // the key last read by ChooseKey
 };
 
 }  // namespace cnf

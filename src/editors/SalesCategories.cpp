@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/FieldEditor.h"
 #include "console/ScreenPrimitives.h"
+#include "editors/FieldColumn.h"
+#include "settings/SettingText.h"
 
 namespace cnf {
 namespace {
@@ -32,11 +33,6 @@ constexpr int kRowOffset = 7;
 constexpr int kFieldColumn = 54;
 constexpr std::size_t kNameWidth = 11;
 
-std::string WithoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 void DrawScreen(Program& program) {
   Console& console = program.console;
   console.SetColour(15, 1);
@@ -52,7 +48,7 @@ void DrawScreen(Program& program) {
   for (int entry = kFirstEntry; entry <= kLastEntry; ++entry) {
     std::string& name = program.settings[entry];
     if (name.size() > kNameWidth) name.resize(kNameWidth);
-    PrintAt(console, entry + kRowOffset, kFieldColumn, 15, WithoutTrailingBlanks(name));
+    PrintAt(console, entry + kRowOffset, kFieldColumn, 15, TrimTrailingBlanks(name));
   }
 }
 
@@ -60,26 +56,10 @@ void DrawScreen(Program& program) {
 
 void RenameSalesCategories(Program& program) {
   DrawScreen(program);
-
-  int entry = kFirstEntry;
-  while (entry <= kLastEntry) {
-    std::string name = program.settings[entry];
-    EditField(program.console, name, static_cast<int>(kNameWidth), entry + kRowOffset, kFieldColumn,
-              kAllClasses, false, 14, program.KeyResult);
-    program.settings[entry] = WithoutTrailingBlanks(std::move(name));
-
-    if (program.KeyResult == kResultUp) {
-      if (entry == kFirstEntry) {
-        ErrorBuzz(program.console);
-      } else {
-        --entry;
-      }
-    } else if (program.KeyResult == kResultF1 || program.KeyResult == kResultF10) {
-      return;
-    } else {
-      ++entry;
-    }
-  }
+  const FieldColumn names{kFirstEntry,  kLastEntry - kFirstEntry + 1, kFirstEntry + kRowOffset,
+                          kFieldColumn, static_cast<int>(kNameWidth), 14,
+                          true};
+  if (!EditFieldColumn(program, names)) return;
 
   // A completed pass leaves every name blank-padded to the field's width.
   for (int i = kFirstEntry; i <= kLastEntry; ++i) program.settings[i].resize(kNameWidth, ' ');

@@ -7,6 +7,7 @@
 #include "console/FieldEditor.h"
 #include "console/ScreenPrimitives.h"
 #include "editors/NumericValue.h"
+#include "settings/SettingText.h"
 
 namespace cnf {
 namespace {
@@ -32,17 +33,6 @@ constexpr std::string_view kNoCopies = "1";
 constexpr std::string_view kUnsetTaxRate = ".050";
 constexpr std::string_view kEmptyTaxRate = ".000";
 
-std::string WithoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The bound is the single-precision constant .999, so ".999" itself passes.
 // The field's width keeps the value far inside float's range.
 bool TaxRateTooHigh(const std::string& rate) {
@@ -62,10 +52,10 @@ void DrawScreen(Program& program) {
   PrintAt(console, kInvoiceRow, 16, 14, kInvoiceLabel);
   PrintAt(console, kCopiesRow, 16, 14, kCopiesLabel);
   PrintAt(console, kTaxRateRow, 16, 14, kTaxRateLabel);
-  PrintAt(console, kCustomerRow, kFieldColumn, 15, WithoutTrailingBlanks(settings[kCustomerEntry]));
-  PrintAt(console, kInvoiceRow, kFieldColumn, 15, WithoutTrailingBlanks(settings[kInvoiceEntry]));
-  PrintAt(console, kCopiesRow, kFieldColumn, 15, Trimmed(settings[kCopiesEntry]));
-  PrintAt(console, kTaxRateRow, kFieldColumn, 15, Trimmed(settings[kTaxRateEntry]));
+  PrintAt(console, kCustomerRow, kFieldColumn, 15, TrimTrailingBlanks(settings[kCustomerEntry]));
+  PrintAt(console, kInvoiceRow, kFieldColumn, 15, TrimTrailingBlanks(settings[kInvoiceEntry]));
+  PrintAt(console, kCopiesRow, kFieldColumn, 15, TrimBlanks(settings[kCopiesEntry]));
+  PrintAt(console, kTaxRateRow, kFieldColumn, 15, TrimBlanks(settings[kTaxRateEntry]));
 }
 
 void ShowHint(Console& console, int column, std::string_view hint) {
@@ -80,7 +70,7 @@ void Edit(Program& program, std::string& text, int width, int row, int mask) {
 // Customer ID or invoice number: digits, stored blank-padded to six characters.
 void EditNumber(Program& program, int entry, int row) {
   ShowHint(program.console, 22, kNumberHint);
-  std::string number = WithoutTrailingBlanks(program.settings[entry]);
+  std::string number(TrimTrailingBlanks(program.settings[entry]));
   program.settings[entry] = number;
   Edit(program, number, kNumberWidth, row, kDigits);
   if (number.empty()) number = kEmptyNumber;
@@ -90,7 +80,7 @@ void EditNumber(Program& program, int entry, int row) {
 
 void EditCopies(Program& program) {
   ShowHint(program.console, 11, kCopiesHint);
-  std::string copies = Trimmed(program.settings[kCopiesEntry]);
+  std::string copies(TrimBlanks(program.settings[kCopiesEntry]));
   program.settings[kCopiesEntry] = copies;
   Edit(program, copies, kCopiesWidth, kCopiesRow, kDigits);
   // The field keeps showing what was typed; no copies at all means one.
@@ -101,7 +91,7 @@ void EditTaxRate(Program& program) {
   ShowHint(program.console, 6, kTaxRateHint);
   std::string& stored = program.settings[kTaxRateEntry];
   if (stored.empty()) stored = kUnsetTaxRate;
-  std::string rate = Trimmed(stored);
+  std::string rate(TrimBlanks(stored));
   stored = rate;
   Edit(program, rate, kTaxRateWidth, kTaxRateRow, kDigits | kOtherPrintable);
   if (rate.empty()) {

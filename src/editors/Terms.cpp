@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/FieldEditor.h"
 #include "console/ScreenPrimitives.h"
+#include "editors/FieldColumn.h"
+#include "settings/SettingText.h"
 
 namespace cnf {
 namespace {
@@ -31,11 +32,6 @@ constexpr int kRowOffset = -12;
 constexpr int kFieldColumn = 46;
 constexpr std::size_t kTermWidth = 25;
 
-std::string WithoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 void DrawScreen(Program& program) {
   Console& console = program.console;
   console.SetColour(15, 1);
@@ -51,14 +47,7 @@ void DrawScreen(Program& program) {
   for (int entry = kFirstEntry; entry <= kLastEntry; ++entry) {
     std::string& term = program.settings[entry];
     if (term.size() > kTermWidth) term.resize(kTermWidth);
-    PrintAt(console, entry + kRowOffset, kFieldColumn, 15, WithoutTrailingBlanks(term));
-  }
-}
-
-// Only the letters a-z change: CP437 bytes above 127 stay as they are.
-void ToUpperAscii(std::string& text) {
-  for (char& ch : text) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    PrintAt(console, entry + kRowOffset, kFieldColumn, 15, TrimTrailingBlanks(term));
   }
 }
 
@@ -66,30 +55,14 @@ void ToUpperAscii(std::string& text) {
 
 void CustomizeTerms(Program& program) {
   DrawScreen(program);
-
-  int entry = kFirstEntry;
-  while (entry <= kLastEntry) {
-    std::string term = program.settings[entry];
-    EditField(program.console, term, static_cast<int>(kTermWidth), entry + kRowOffset, kFieldColumn,
-              kAllClasses, false, 14, program.KeyResult);
-    program.settings[entry] = WithoutTrailingBlanks(std::move(term));
-
-    if (program.KeyResult == kResultUp) {
-      if (entry == kFirstEntry) {
-        ErrorBuzz(program.console);
-      } else {
-        --entry;
-      }
-    } else if (program.KeyResult == kResultF1 || program.KeyResult == kResultF10) {
-      return;
-    } else {
-      ++entry;
-    }
-  }
+  const FieldColumn terms{kFirstEntry,  kLastEntry - kFirstEntry + 1, kFirstEntry + kRowOffset,
+                          kFieldColumn, static_cast<int>(kTermWidth), 14,
+                          true};
+  if (!EditFieldColumn(program, terms)) return;
 
   // A completed pass leaves every term in upper case, blank-padded to the field's width.
   for (int i = kFirstEntry; i <= kLastEntry; ++i) {
-    ToUpperAscii(program.settings[i]);
+    UpperCaseLetters(program.settings[i]);
     program.settings[i].resize(kTermWidth, ' ');
   }
 }

@@ -11,14 +11,10 @@
 #include <cstring>
 #include <vector>
 
+#include "settings/SettingText.h"
+
 namespace cnf {
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // Splits at CR LF, LF and lone CR; a last line without an ending counts too.
 std::vector<std::string_view> SplitLines(std::string_view bytes, std::size_t maxLines) {
@@ -108,7 +104,8 @@ std::optional<SettingsTable> ParseSettings(std::string_view bytes) {
   SettingsTable table;
   for (int entry = 1; entry <= SettingsTable::kEntryCount; ++entry) {
     const auto line = static_cast<std::size_t>(entry);
-    table[entry] = line < lines.size() ? std::string(TrimBlanks(lines[line])) : FactoryDefault(entry);
+    table[entry] =
+        line < lines.size() ? std::string(TrimBlanks(lines[line])) : FactoryDefault(entry);
   }
   return table;
 }
@@ -154,7 +151,8 @@ FileError ReplaceFile(const std::string& path, std::string_view bytes) {
 
   int error = 0;
   if (!WriteAll(fd, bytes)) error = errno;
-  if (error == 0 && ::fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode()) != 0) error = errno;
+  if (error == 0 && ::fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode()) != 0)
+    error = errno;
   if (error == 0 && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
     (void)::fchown(fd, old.st_uid, old.st_gid);  // keeps the owner where we may; not fatal
   }

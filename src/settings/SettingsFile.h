@@ -27,7 +27,8 @@ std::string FormatSettings(const SettingsTable& table);
 // Fills the table from the settings file at path. A missing, unreadable or
 // foreign file is replaced by the factory defaults; the error is that of the
 // write when even that fails.
-FileError LoadSettings(SettingsTable& table, const std::string& path = std::string(kSettingsFileName));
+FileError LoadSettings(SettingsTable& table,
+                       const std::string& path = std::string(kSettingsFileName));
 // Writes the whole table to path, replacing the old file atomically.
 FileError SaveSettings(const SettingsTable& table,
                        const std::string& path = std::string(kSettingsFileName));

@@ -69,7 +69,8 @@ TEST_F(MainMenuTest, DrawsTheMenu) {
   for (const auto& e : cells) {
     EXPECT_EQ(t.Text(e.row, e.column, e.text.size()), e.text) << e.row << "," << e.column;
     for (std::size_t i = 0; i < e.text.size(); ++i) {
-      EXPECT_EQ(t.Attr(e.row, e.column + static_cast<int>(i)), e.attr) << e.row << "," << e.column + i;
+      EXPECT_EQ(t.Attr(e.row, e.column + static_cast<int>(i)), e.attr)
+          << e.row << "," << e.column + i;
     }
   }
   EXPECT_EQ(t.console.CursorState(), (Cursor{20, 61, true, CursorShape::Underline}));

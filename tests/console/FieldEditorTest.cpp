@@ -47,8 +47,10 @@ const std::string CtrlQ = "\x11";
 INSTANTIATE_TEST_SUITE_P(
     Keys, FieldEditorTable,
     ::testing::Values(
-        EditCase{"TypeAppends", "ab", 5, -1, false, Keys().Type("cd").Press(Enter), "abcd", 13, 0, 14},
-        EditCase{"FullFieldRingsAtEnd", "abcde", 5, -1, false, Keys().Type("x").Press(Enter), "abcde", 13, 1, 15},
+        EditCase{"TypeAppends", "ab", 5, -1, false, Keys().Type("cd").Press(Enter), "abcd", 13, 0,
+                 14},
+        EditCase{"FullFieldRingsAtEnd", "abcde", 5, -1, false, Keys().Type("x").Press(Enter),
+                 "abcde", 13, 1, 15},
         EditCase{"LeftThenOverwriteLast", "abcde", 5, -1, false,
                  Keys().Press(key::Left).Type("x").Press(Enter), "abcdx", 13, 0, 15},
         EditCase{"InsertOnFullDropsSilently", "abcde", 5, -1, true,
@@ -59,39 +61,59 @@ INSTANTIATE_TEST_SUITE_P(
                  Keys().Press(key::Home).Type("x").Press(Enter), "xbc", 13, 0, 11},
         EditCase{"BackspaceAtStartRings", "abc", 5, -1, false,
                  Keys().Press(key::Home).Press("\b").Press(Enter), "abc", 13, 1, 10},
-        EditCase{"BackspaceAtEndRemovesLast", "abc", 5, -1, false, Keys().Press("\x7f").Press(Enter), "ab", 13, 0, 12},
-        EditCase{"DeleteAtEndDoesNothing", "abc", 5, -1, false, Keys().Press(key::Delete).Press(Enter), "abc", 13, 0, 13},
+        EditCase{"BackspaceAtEndRemovesLast", "abc", 5, -1, false,
+                 Keys().Press("\x7f").Press(Enter), "ab", 13, 0, 12},
+        EditCase{"DeleteAtEndDoesNothing", "abc", 5, -1, false,
+                 Keys().Press(key::Delete).Press(Enter), "abc", 13, 0, 13},
         EditCase{"CtrlGDeletesUnderCursor", "abc", 5, -1, false,
                  Keys().Press(key::Home).Press("\x07").Press(Enter), "bc", 13, 0, 10},
         EditCase{"DigitsOnly", "", 5, 2, false, Keys().Type("a. 7").Press(Enter), "7", 13, 3, 11},
-        EditCase{"DigitsAndSigns", "", 5, 6, false, Keys().Type("a.- 5").Press(Enter), ".-5", 13, 2, 13},
-        EditCase{"MaskZeroIgnoresSilently", "", 5, 0, false, Keys().Type("a1").Press(Enter), "", 13, 0, 10},
+        EditCase{"DigitsAndSigns", "", 5, 6, false, Keys().Type("a.- 5").Press(Enter), ".-5", 13, 2,
+                 13},
+        EditCase{"MaskZeroIgnoresSilently", "", 5, 0, false, Keys().Type("a1").Press(Enter), "", 13,
+                 0, 10},
         EditCase{"HighCharactersNeedTheirBit", "", 5, 1 | 16, false,
-                 Keys().Type("\x82" "a").Press(Enter), "\x82" "a", 13, 0, 12},
-        EditCase{"EscKeepsEdits", "ab", 5, -1, false, Keys().Type("c").Press(key::Esc), "abc", 27, 0, 13},
+                 Keys()
+                     .Type("\x82"
+                           "a")
+                     .Press(Enter),
+                 "\x82"
+                 "a",
+                 13, 0, 12},
+        EditCase{"EscKeepsEdits", "ab", 5, -1, false, Keys().Type("c").Press(key::Esc), "abc", 27,
+                 0, 13},
         EditCase{"F1", "ab", 5, -1, false, Keys().Press(key::F1), "ab", -59, 0, 12},
         EditCase{"F10", "ab", 5, -1, false, Keys().Press(key::F10), "ab", -68, 0, 12},
         EditCase{"UpAndCtrlE", "", 5, -1, false, Keys().Press("\x05"), "", -72, 0, 10},
         EditCase{"CtrlXIsDown", "", 5, -1, false, Keys().Press("\x18"), "", -80, 0, 10},
         EditCase{"CtrlRIsPgUp", "", 5, -1, false, Keys().Press("\x12"), "", -73, 0, 10},
         EditCase{"CtrlCIsPgDn", "", 5, -1, false, Keys().Press("\x03"), "", -81, 0, 10},
-        EditCase{"OtherExtendedKeyEnds", "", 5, -1, false, Keys().Press(key::FunctionKey(5)), "", -63, 0, 10},
-        EditCase{"TabAndCtrlYRing", "ab", 5, -1, false, Keys().Press("\t").Press("\x19").Press(Enter), "ab", 13, 2, 12},
-        EditCase{"CtrlQThenPlainSTypesS", "", 5, -1, false, Keys().Press(CtrlQ).Type("S").Press(Enter), "S", 13, 0, 11},
+        EditCase{"OtherExtendedKeyEnds", "", 5, -1, false, Keys().Press(key::FunctionKey(5)), "",
+                 -63, 0, 10},
+        EditCase{"TabAndCtrlYRing", "ab", 5, -1, false,
+                 Keys().Press("\t").Press("\x19").Press(Enter), "ab", 13, 2, 12},
+        EditCase{"CtrlQThenPlainSTypesS", "", 5, -1, false,
+                 Keys().Press(CtrlQ).Type("S").Press(Enter), "S", 13, 0, 11},
         EditCase{"CtrlQCtrlSGoesHome", "ab", 5, -1, false,
                  Keys().Press(CtrlQ).Press("\x13").Type("x").Press(Enter), "xb", 13, 0, 11},
         EditCase{"CtrlSMovesLeftOnly", "ab", 5, -1, false,
                  Keys().Press("\x13").Type("x").Press(Enter), "ax", 13, 0, 12},
-        EditCase{"CtrlQCtrlDGoesToEnd", "abc", 5, -1, false,
-                 Keys().Press(key::Home).Press(CtrlQ).Press(CtrlQ).Press("\x04").Type("d").Press(Enter), "abcd", 13, 0, 14},
+        EditCase{
+            "CtrlQCtrlDGoesToEnd", "abc", 5, -1, false,
+            Keys().Press(key::Home).Press(CtrlQ).Press(CtrlQ).Press("\x04").Type("d").Press(Enter),
+            "abcd", 13, 0, 14},
         EditCase{"CtrlQCtrlYErasesToEnd", "abcd", 5, -1, false,
-                 Keys().Press(key::Left, 2).Press(CtrlQ).Press("\x19").Press(Enter), "ab", 13, 0, 12},
+                 Keys().Press(key::Left, 2).Press(CtrlQ).Press("\x19").Press(Enter), "ab", 13, 0,
+                 12},
         EditCase{"CtrlEndAtStartEmpties", "abcd", 5, -1, false,
                  Keys().Press(key::Home).Press(key::CtrlEnd).Press(Enter), "", 13, 0, 10},
-        EditCase{"RightStopsAtText", "ab", 5, -1, false, Keys().Press(key::Right, 3).Press(Enter), "ab", 13, 0, 12},
-        EditCase{"TypedBlanksAreKept", "", 5, -1, false, Keys().Type("a  ").Press(Enter), "a  ", 13, 0, 13},
+        EditCase{"RightStopsAtText", "ab", 5, -1, false, Keys().Press(key::Right, 3).Press(Enter),
+                 "ab", 13, 0, 12},
+        EditCase{"TypedBlanksAreKept", "", 5, -1, false, Keys().Type("a  ").Press(Enter), "a  ", 13,
+                 0, 13},
         EditCase{"LongTextIsCut", "abcdefg", 5, -1, false, Keys().Press(Enter), "abcde", 13, 0, 15},
-        EditCase{"FullFieldInColumn80ShowsCursorThere", "abcde", 5, -1, false, Keys().Press(Enter), "abcde", 13, 0, 15}),
+        EditCase{"FullFieldInColumn80ShowsCursorThere", "abcde", 5, -1, false, Keys().Press(Enter),
+                 "abcde", 13, 0, 15}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FieldEditor, CursorOfAFullFieldEndingInColumn80StaysInColumn80) {
@@ -130,12 +152,14 @@ TEST(FieldEditor, CursorShapeFollowsTheInsertStateWhileEditing) {
   std::string text;
   int result = 0;
   console.Feed({"a"});
-  EXPECT_THROW(EditField(console, text, 4, 1, 1, -1, false, 14, result), MemoryConsole::ScriptEnded);
+  EXPECT_THROW(EditField(console, text, 4, 1, 1, -1, false, 14, result),
+               MemoryConsole::ScriptEnded);
   EXPECT_EQ(console.GetCursorShape(), CursorShape::Block);
 }
 
 TEST(FieldEditor, FillRequiredRefusesEveryExitUntilFull) {
-  MemoryConsole console(Keys().Type("ab").Press(key::Enter).Press(key::F1).Type("c").Press(key::Enter));
+  MemoryConsole console(
+      Keys().Type("ab").Press(key::Enter).Press(key::F1).Type("c").Press(key::Enter));
   std::string text;
   int result = 0;
   EditField(console, text, 3, 1, 1, -1, true, 14, result);
@@ -159,7 +183,13 @@ TEST(WordStops, PreviousAndNext) {
 }
 
 TEST(WordStops, CtrlLeftAndCtrlRightMoveTheCursor) {
-  MemoryConsole console(Keys().Press(key::CtrlLeft).Type("X").Press(key::Home).Press("\x06").Type("Y").Press(key::Enter));
+  MemoryConsole console(Keys()
+                            .Press(key::CtrlLeft)
+                            .Type("X")
+                            .Press(key::Home)
+                            .Press("\x06")
+                            .Type("Y")
+                            .Press(key::Enter));
   std::string text = "ab cd";
   int result = 0;
   EditField(console, text, 8, 1, 1, -1, false, 14, result);

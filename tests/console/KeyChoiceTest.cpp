@@ -43,13 +43,17 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, KeyChoiceTable,
     ::testing::Values(
         ChoiceCase{"LowerCaseIsUpperCased", "CDELNPRST", Keys().Type("c"), "C", 0, 0, "C"},
-        ChoiceCase{"RefusedKeysBuzz", "CDELNPRST", Keys().Type("1x").Press(key::Up).Press(key::FunctionKey(2)).Type("n"), "N", 0, 4, "N"},
+        ChoiceCase{"RefusedKeysBuzz", "CDELNPRST",
+                   Keys().Type("1x").Press(key::Up).Press(key::FunctionKey(2)).Type("n"), "N", 0, 4,
+                   "N"},
         ChoiceCase{"EscEndsWithoutEcho", "AB", Keys().Press(key::Esc), key::Esc, 27, 0, ""},
         ChoiceCase{"F1EndsWithoutEcho", "AB", Keys().Press(key::F1), key::F1, -59, 0, ""},
         ChoiceCase{"F10EndsWithoutEcho", "AB", Keys().Press(key::F10), key::F10, -68, 0, ""},
         ChoiceCase{"EnterMeansYes", "YN\r", Keys().Press(key::Enter), "Y", 0, 0, "Y"},
-        ChoiceCase{"EnterRefusedOnPlainYN", "YN", Keys().Press(key::Enter).Type("n"), "N", 0, 1, "N"},
-        ChoiceCase{"CtrlLeftIsNotALetter", "CDELNPRST", Keys().Press(key::CtrlLeft).Type("s"), "S", 0, 1, "S"}),
+        ChoiceCase{"EnterRefusedOnPlainYN", "YN", Keys().Press(key::Enter).Type("n"), "N", 0, 1,
+                   "N"},
+        ChoiceCase{"CtrlLeftIsNotALetter", "CDELNPRST", Keys().Press(key::CtrlLeft).Type("s"), "S",
+                   0, 1, "S"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

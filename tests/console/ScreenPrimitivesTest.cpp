@@ -8,7 +8,7 @@ namespace cnf {
 namespace {
 
 TEST(CenterColumn, RoundsHalvesToEven) {
-  const std::pair<std::size_t, int> cases[] = {{0, 41},  {1, 40},  {3, 40},  {5, 38}, {7, 38},
+  const std::pair<std::size_t, int> cases[] = {{0, 41},  {1, 40},  {3, 40},  {5, 38},  {7, 38},
                                                {25, 28}, {38, 22}, {39, 22}, {44, 19}, {80, 1}};
   for (auto [length, column] : cases) EXPECT_EQ(CenterColumn(length), column) << length;
 }

@@ -129,7 +129,8 @@ TEST_F(SettingsDisk, ValidFileIsReadAndNotRewritten) {
 }
 
 TEST_F(SettingsDisk, ForeignOrEmptyFileIsReplacedByTheDefaults) {
-  for (const std::string& bytes : std::vector<std::string>{"ORVO-MAXI 2.0\r\nmine\r\n", "", std::string(3, '\0')}) {
+  for (const std::string& bytes :
+       std::vector<std::string>{"ORVO-MAXI 2.0\r\nmine\r\n", "", std::string(3, '\0')}) {
     WriteBytes("QX.CNF", bytes);
     SettingsTable table;
     EXPECT_EQ(LoadSettings(table), std::nullopt);

@@ -19,7 +19,8 @@ TEST(FactoryDefaults, HoldTheDocumentedValues) {
   EXPECT_EQ(table[33], "1");
   EXPECT_EQ(table[35], "YOUR COMPANY'S NAME & ADDRESS GOES HERE");
   EXPECT_EQ(table[46], "Menu Appears, Choose Menu Selection 'P'.");
-  EXPECT_EQ(table[34], "Sales Rep.: ____________________            Customer Rep.: ____________________");
+  EXPECT_EQ(table[34],
+            "Sales Rep.: ____________________            Customer Rep.: ____________________");
   EXPECT_EQ(table[34].size(), 79u);
   for (int entry = 36; entry <= 40; ++entry) EXPECT_EQ(table[entry], table[entry + 6]) << entry;
 }

@@ -55,7 +55,9 @@ class Keys {
 // A fresh run: factory settings, a memory console and the fake platform.
 struct TestProgram {
   TestProgram() : program(console, platform) { SetFactoryDefaults(program.settings); }
-  explicit TestProgram(std::vector<std::string> keys) : TestProgram() { console.Feed(std::move(keys)); }
+  explicit TestProgram(std::vector<std::string> keys) : TestProgram() {
+    console.Feed(std::move(keys));
+  }
 
   SettingsTable& settings() { return program.settings; }
   std::string Row(int row) const { return console.Screen().RowText(row); }

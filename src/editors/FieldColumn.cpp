@@ -1,0 +1,35 @@
+#include "editors/FieldColumn.h"
+
+#include <string>
+
+#include "console/FieldEditor.h"
+#include "console/ScreenPrimitives.h"
+#include "settings/SettingText.h"
+
+namespace cnf {
+
+bool EditFieldColumn(Program& program, const FieldColumn& fields) {
+  int k = 0;
+  while (k < fields.count) {
+    std::string& entry = program.settings[fields.firstEntry + k];
+    std::string text = entry;
+    EditField(program.console, text, fields.width, fields.firstRow + k, fields.column, kAllClasses,
+              false, fields.attribute, program.KeyResult);
+    entry = fields.trimTrailingBlanks ? std::string(TrimTrailingBlanks(text)) : text;
+
+    if (program.KeyResult == kResultUp) {
+      if (k == 0) {
+        ErrorBuzz(program.console);
+      } else {
+        --k;
+      }
+    } else if (program.KeyResult == kResultF1 || program.KeyResult == kResultF10) {
+      return false;
+    } else {
+      ++k;
+    }
+  }
+  return true;
+}
+
+}  // namespace cnf

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "editors/Program.h"
+
+namespace cnf {
+
+// A column of one-line fields, one per settings entry, one row apart.
+struct FieldColumn {
+  int firstEntry;
+  int count;
+  int firstRow;
+  int column;
+  int width;
+  std::uint8_t attribute;
+  bool trimTrailingBlanks;  // store each edited text without its trailing blanks
+};
+
+// Edits the fields one after another; each text is stored in its entry as soon
+// as its field is left, whatever key left it. Up goes back one field (on the
+// first it buzzes and stays), F1 and F10 leave at once. True when the last
+// field was left by any other key: a completed pass.
+bool EditFieldColumn(Program& program, const FieldColumn& fields);
+
+}  // namespace cnf

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+namespace cnf {
+
+// The rules settings values are trimmed and upper-cased by: only the blank
+// (32) is trimmed, and only the letters a-z change case; CP437 bytes above 127
+// stay as they are.
+inline std::string_view TrimTrailingBlanks(std::string_view text) {
+  const auto last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+inline std::string_view TrimLeadingBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+inline std::string_view TrimBlanks(std::string_view text) {
+  return TrimLeadingBlanks(TrimTrailingBlanks(text));
+}
+
+template <typename Text>
+void UpperCaseLetters(Text& text) {
+  for (char& ch : text) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+}
+
+}  // namespace cnf
