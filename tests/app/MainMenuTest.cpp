@@ -38,41 +38,30 @@ class MainMenuTest : public ::testing::Test {
 
 TEST_F(MainMenuTest, DrawsTheMenu) {
   Run({});
-  struct Expected {
-    int row, column;
-    std::string text;
-    std::uint8_t attr;
-  };
-  const Expected cells[] = {
-      {1, 1, std::string(80, ' '), 0x1F},
-      {2, 3, "\xC9\xCD", 0x0F},
-      {2, 77, "\xBB", 0x0F},
-      {3, 17, "\xC9\xCD", 0x4F},
-      {4, 19, "  ", 121},
-      {4, 21, " C O N F I G U R E   O R V O   M A X I ", 15},
-      {4, 60, "  ", 121},
-      {4, 62, " \xBA", 0x4F},
-      {7, 9, "(All Settings Are SAVED To \"QX.CNF\" During Exit With F-10 Key)", 14},
-      {9, 7, "CATEGORIES - SALES Rename Sales Categories On Screens & Forms", 7},
-      {13, 7, "NUMBERS ---------- Sales Tax Rate, Inv#/Cust#, Num Printed Invoices", 7},
-      {15, 7, "RESET DEFAULTS --- Reset Everything To It's Original Default Status", 7},
-      {17, 7, "TERMS & COND ----- Enter Your Own Terms For Payment Of Invoices", 7},
-      {19, 17, "\xC9", 79},
-      {20, 22, " Enter '1st LETTER' Of Your Selection: ", 15},
-      {23, 3, "\xC8", 0x0F},
-      {23, 77, "\xBC", 0x0F},
-      {23, 78, "   ", 0x1F},
-      {24, 1, std::string(80, '_'), 23},
-      {25, 1, " F1 = Previous Menu", 7},
-      {25, 60, "F10 = Exit Configure ", 7},
-  };
-  for (const auto& e : cells) {
-    EXPECT_EQ(t.Text(e.row, e.column, e.text.size()), e.text) << e.row << "," << e.column;
-    for (std::size_t i = 0; i < e.text.size(); ++i) {
-      EXPECT_EQ(t.Attr(e.row, e.column + static_cast<int>(i)), e.attr)
-          << e.row << "," << e.column + i;
-    }
-  }
+  test::ExpectSpans(
+      t, {
+             {1, 1, std::string(80, ' '), 0x1F},
+             {2, 3, "\xC9\xCD", 0x0F},
+             {2, 77, "\xBB", 0x0F},
+             {3, 17, "\xC9\xCD", 0x4F},
+             {4, 19, "  ", 121},
+             {4, 21, " C O N F I G U R E   O R V O   M A X I ", 15},
+             {4, 60, "  ", 121},
+             {4, 62, " \xBA", 0x4F},
+             {7, 9, "(All Settings Are SAVED To \"QX.CNF\" During Exit With F-10 Key)", 14},
+             {9, 7, "CATEGORIES - SALES Rename Sales Categories On Screens & Forms", 7},
+             {13, 7, "NUMBERS ---------- Sales Tax Rate, Inv#/Cust#, Num Printed Invoices", 7},
+             {15, 7, "RESET DEFAULTS --- Reset Everything To It's Original Default Status", 7},
+             {17, 7, "TERMS & COND ----- Enter Your Own Terms For Payment Of Invoices", 7},
+             {19, 17, "\xC9", 79},
+             {20, 22, " Enter '1st LETTER' Of Your Selection: ", 15},
+             {23, 3, "\xC8", 0x0F},
+             {23, 77, "\xBC", 0x0F},
+             {23, 78, "   ", 0x1F},
+             {24, 1, std::string(80, '_'), 23},
+             {25, 1, " F1 = Previous Menu", 7},
+             {25, 60, "F10 = Exit Configure ", 7},
+         });
   EXPECT_EQ(t.console.CursorState(), (Cursor{20, 61, true, CursorShape::Underline}));
   EXPECT_EQ(t.console.Border(), 9);
 }

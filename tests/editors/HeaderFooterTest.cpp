@@ -12,26 +12,10 @@
 namespace cnf {
 namespace {
 
+using test::ExpectSpans;
 using test::Keys;
+using test::Span;
 using test::TestProgram;
-
-// A run of cells the screen fixes: text and attribute from (row, column).
-struct Cells {
-  int row;
-  int column;
-  std::string text;
-  std::uint8_t attr;
-};
-
-void ExpectCells(const TestProgram& t, const std::vector<Cells>& cells) {
-  for (const Cells& c : cells) {
-    SCOPED_TRACE("row " + std::to_string(c.row) + ", column " + std::to_string(c.column));
-    const auto at = static_cast<std::size_t>(c.column - 1);
-    EXPECT_EQ(t.Text(c.row, c.column, c.text.size()), c.text);
-    EXPECT_EQ(t.console.Screen().RowAttributes(c.row).substr(at, c.text.size()),
-              std::string(c.text.size(), static_cast<char>(c.attr)));
-  }
-}
 
 std::string Repeat(char ch, std::size_t count) { return std::string(count, ch); }
 // A line as its 50-cell field shows it.
@@ -42,7 +26,7 @@ TEST(EditHeader, DrawsTheSixLinesInTheirFields) {
   t.settings()[37] = "";
   t.settings()[40] = Repeat('x', 60);  // only a hand-edited file holds a line this long
   EXPECT_THROW(EditHeader(t.program), MemoryConsole::ScriptEnded);
-  ExpectCells(t, {
+  ExpectSpans(t, {
                      {2, 5, "\xC9" + Repeat('\xCD', 69) + "\xBB", 0x0F},
                      {3, 19, "HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE", 0x0F},
                      {6, 5, "\xC9" + Repeat('\xCD', 69) + "\xBB", 0x0F},
@@ -71,7 +55,7 @@ TEST(EditHeader, DrawsTheSixLinesInTheirFields) {
 TEST(EditFooter, ShowsItsOwnTitleAndLines) {
   TestProgram t;
   EXPECT_THROW(EditFooter(t.program), MemoryConsole::ScriptEnded);
-  ExpectCells(t, {
+  ExpectSpans(t, {
                      {3, 18, "FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.", 0x0F},
                      {8, 20, Field("WE APPRECIATE YOUR BUSINESS"), 0x0F},
                  });
@@ -167,7 +151,7 @@ const std::string kDefaultLastLine =
 TEST(EditLastLine, DrawsTheExplanationAndOpensTheFullField) {
   TestProgram t;
   EXPECT_THROW(EditLastLine(t.program), MemoryConsole::ScriptEnded);
-  ExpectCells(t, {
+  ExpectSpans(t, {
                      {2, 10, "\xC9" + Repeat('\xCD', 58) + "\xBB", 0x0F},
                      {3, 20, "CUSTOMIZED 'LAST PRINTED LINE' ON INVOICE", 0x0F},
                      {6, 5, "\xC9" + Repeat('\xCD', 68) + "\xBB", 0x0F},

@@ -10,26 +10,10 @@
 namespace cnf {
 namespace {
 
+using test::ExpectSpans;
 using test::Keys;
+using test::Span;
 using test::TestProgram;
-
-// A run of cells the screen fixes: text and attribute from (row, column).
-struct Cells {
-  int row;
-  int column;
-  std::string text;
-  std::uint8_t attr;
-};
-
-void ExpectCells(const TestProgram& t, const std::vector<Cells>& cells) {
-  for (const Cells& c : cells) {
-    SCOPED_TRACE("row " + std::to_string(c.row) + ", column " + std::to_string(c.column));
-    const auto at = static_cast<std::size_t>(c.column - 1);
-    EXPECT_EQ(t.Text(c.row, c.column, c.text.size()), c.text);
-    EXPECT_EQ(t.console.Screen().RowAttributes(c.row).substr(at, c.text.size()),
-              std::string(c.text.size(), static_cast<char>(c.attr)));
-  }
-}
 
 std::string Repeat(char ch, std::size_t count) { return std::string(count, ch); }
 
@@ -44,7 +28,7 @@ TEST(ChoosePaper, DrawsTheChoiceAndThenAsksTheStartLine) {
   TestProgram t(Keys().Type("B"));
   Preset(t);
   EXPECT_THROW(ChoosePaper(t.program), MemoryConsole::ScriptEnded);
-  ExpectCells(t,
+  ExpectSpans(t,
               {
                   {2, 5, "\xC9" + Repeat('\xCD', 68) + "\xBB", 0x0F},
                   {4, 22, "USE PLAIN PAPER OR PRINTED STATIONERY", 0x0F},
@@ -132,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ChooseEnvelope, DrawsTheChoiceAndThenAsksTheTabPosition) {
   TestProgram t(Keys().Type("A"));
   EXPECT_THROW(ChooseEnvelope(t.program), MemoryConsole::ScriptEnded);
-  ExpectCells(
+  ExpectSpans(
       t, {
              {2, 5, "\xC9" + Repeat('\xCD', 69) + "\xBB", 0x0F},
              {4, 22, "USE WINDOW ENVELOPES OR MAILING LABELS", 0x0F},

@@ -12,26 +12,10 @@
 namespace cnf {
 namespace {
 
+using test::ExpectSpans;
 using test::Keys;
+using test::Span;
 using test::TestProgram;
-
-// A run of cells the screen fixes: text and attribute from (row, column).
-struct Cells {
-  int row;
-  int column;
-  std::string text;
-  std::uint8_t attr;
-};
-
-void ExpectCells(const TestProgram& t, const std::vector<Cells>& cells) {
-  for (const Cells& c : cells) {
-    SCOPED_TRACE("row " + std::to_string(c.row) + ", column " + std::to_string(c.column));
-    const auto at = static_cast<std::size_t>(c.column - 1);
-    EXPECT_EQ(t.Text(c.row, c.column, c.text.size()), c.text);
-    EXPECT_EQ(t.console.Screen().RowAttributes(c.row).substr(at, c.text.size()),
-              std::string(c.text.size(), static_cast<char>(c.attr)));
-  }
-}
 
 std::string Repeat(char ch, int count) { return std::string(static_cast<std::size_t>(count), ch); }
 std::string FrameTop(int inner) { return "\xC9" + Repeat('\xCD', inner) + "\xBB"; }
@@ -43,7 +27,7 @@ const std::string kChoicePrompt = "MAKE YOUR SELECTION (A/B/C/D/E/F): ";
 TEST(PrintedOutputMenu, DrawsSixSelectionsAndWaitsAfterThePrompt) {
   TestProgram t;
   EXPECT_THROW(SetUpPrintedOutput(t.program), MemoryConsole::ScriptEnded);
-  ExpectCells(t,
+  ExpectSpans(t,
               {
                   {2, 5, FrameTop(69), 0x0F},
                   {4, 22, kMenuTitle, 0x0F},
@@ -145,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ChooseGraphics, ExplanationScreenAsksContinueOrQuit) {
   TestProgram t;
   EXPECT_THROW(ChooseGraphics(t.program), MemoryConsole::ScriptEnded);
-  ExpectCells(t,
+  ExpectSpans(t,
               {
                   {2, 3, FrameTop(73), 0x0F},
                   {3, 15, kExplanationTitle, 0x0F},
@@ -172,7 +156,7 @@ TEST(ChooseGraphics, ChoiceScreenShowsEverySetAsASample) {
   const std::string graphicRule = "    " + Repeat('\xC4', 28);
   const std::string equalsRule = "    " + Repeat('=', 28);
   const std::string dashRule = "    " + Repeat('-', 28);
-  ExpectCells(
+  ExpectSpans(
       t,
       {
           {2, 10, FrameTop(58), 0x0F},

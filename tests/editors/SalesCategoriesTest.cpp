@@ -7,28 +7,11 @@
 namespace cnf {
 namespace {
 
+using test::ExpectSpans;
 using test::Keys;
+using test::Span;
 
 const std::string kBackspace(1, key::kBackspace);
-
-// A text the screen must show at (row, column) in one attribute.
-struct Span {
-  int row;
-  int column;
-  std::string text;
-  int attr;
-};
-
-void ExpectSpans(const test::TestProgram& t, const std::vector<Span>& spans) {
-  for (const Span& span : spans) {
-    EXPECT_EQ(t.Text(span.row, span.column, span.text.size()), span.text)
-        << "row " << span.row << " column " << span.column;
-    for (std::size_t i = 0; i < span.text.size(); ++i) {
-      const int column = span.column + static_cast<int>(i);
-      EXPECT_EQ(t.Attr(span.row, column), span.attr) << "row " << span.row << " column " << column;
-    }
-  }
-}
 
 TEST(SalesCategoriesScreen, DrawsLabelsAndNamesWithoutTrailingBlanks) {
   test::TestProgram t(Keys().Press(key::F1));

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "console/Keys.h"
 #include "console/MemoryConsole.h"
 #include "editors/Program.h"
@@ -71,5 +73,29 @@ struct TestProgram {
   FakePlatform platform;
   Program program;
 };
+
+// A run of cells a screen fixes: text from (row, column), all in one attribute.
+struct Span {
+  int row;
+  int column;
+  std::string text;
+  int attr;
+};
+
+inline void ExpectSpans(const TestProgram& t, const std::vector<Span>& spans) {
+  for (const Span& span : spans) {
+    for (std::size_t i = 0; i < span.text.size(); ++i) {
+      const int column = span.column + static_cast<int>(i);
+      const Cell& cell = t.console.Screen().At(span.row, column);
+      if (cell.ch != static_cast<std::uint8_t>(span.text[i]) || cell.attr != span.attr) {
+        ADD_FAILURE() << "row " << span.row << " column " << column << ": expected \"" << span.text
+                      << "\" in attribute " << span.attr << " from column " << span.column
+                      << ", found \"" << t.Text(span.row, span.column, span.text.size())
+                      << "\" with attribute " << int{cell.attr} << " here";
+        break;
+      }
+    }
+  }
+}
 
 }  // namespace cnf::test
