@@ -9,6 +9,7 @@ void MemoryConsole::Feed(std::vector<std::string> keys) {
 }
 
 std::string MemoryConsole::ReadKey() {
+  if (onEveryKey_) onEveryKey_(*this);
   if (keys_.empty()) throw ScriptEnded{};
   std::string key = std::move(keys_.front());
   keys_.pop_front();

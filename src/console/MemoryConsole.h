@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ class MemoryConsole : public Console {
   explicit MemoryConsole(std::vector<std::string> keys) { Feed(std::move(keys)); }
 
   void Feed(std::vector<std::string> keys);
+  // Called each time a key is about to be read, with the screen as it stands.
+  void OnEveryKey(std::function<void(const MemoryConsole&)> check) {
+    onEveryKey_ = std::move(check);
+  }
   bool ScriptDone() const { return keys_.empty(); }
 
   std::string ReadKey() override;
@@ -37,6 +42,7 @@ class MemoryConsole : public Console {
  private:
   std::deque<std::string> keys_;
   std::vector<std::string> sounds_;
+  std::function<void(const MemoryConsole&)> onEveryKey_;
 };
 
 }  // namespace cnf
