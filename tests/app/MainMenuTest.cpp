@@ -101,6 +101,23 @@ TEST_F(MainMenuTest, FailedSaveTellsWhyKeepsTheEditsAndReturnsToTheMenu) {
   EXPECT_EQ(t.settings()[2], "Gadgets");
 }
 
+TEST_F(MainMenuTest, FullDiskKeepsTheOldFileAndF10WorksOnceThereIsRoom) {
+  const std::string old = FormatSettings(t.settings());
+  test::WriteBytes("QX.CNF", old);
+  t.settings()[30] = ".065";
+  {
+    test::FileSizeLimit limit(100);
+    EXPECT_FALSE(Run(Keys().Press(key::F10)));
+  }
+  EXPECT_NE(t.console.Screen().Dump().find("QX.CNF: File too large"), std::string::npos);
+  EXPECT_EQ(ReadBytes("QX.CNF"), old);
+  EXPECT_EQ(test::FolderListing(), "QX.CNF\n");
+  EXPECT_TRUE(Run(Keys().Press(key::F10)));
+  const auto saved = ParseSettings(ReadBytes("QX.CNF"));
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ((*saved)[30], ".065");
+}
+
 TEST_F(MainMenuTest, ResetDeletesTheFileWaitsForAKeyAndStartsWithoutSaving) {
   test::WriteBytes("QX.CNF", FormatSettings(t.settings()));
   t.settings()[1] = "Unsaved";

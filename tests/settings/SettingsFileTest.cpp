@@ -1,10 +1,8 @@
 #include "settings/SettingsFile.h"
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -14,6 +12,7 @@
 namespace cnf {
 namespace {
 
+using test::FileSizeLimit;
 using test::FolderListing;
 using test::ReadBytes;
 using test::TempFolder;
@@ -172,26 +171,6 @@ TEST_F(SettingsDisk, FailedSaveLeavesTheOldFileAndNoTemporary) {
   SettingsTable table;
   EXPECT_TRUE(LoadSettings(table).has_value()) << "a directory in the way cannot be replaced";
 }
-
-// The file size limit stands in for a full disk: writes past it fail with EFBIG.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int);
-};
 
 TEST_F(SettingsDisk, FullDiskLeavesTheOldFileByteForByte) {
   const std::string old = NumberedFile("\r\n");
