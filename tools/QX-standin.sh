@@ -3,7 +3,9 @@
 # QX.CNF (code page 437, shown in UTF-8) and waits for Enter.
 printf 'QX stand-in: the invoicing program starts here and reads QX.CNF:\n\n'
 if [ -f QX.CNF ]; then
-  iconv -f CP437 -t UTF-8 QX.CNF | tr -d '\r' | nl -ba -v1 -w2 -s'  '
+  # The version line first, then each setting under its entry number.
+  iconv -f CP437 -t UTF-8 QX.CNF | tr -d '\r' |
+    awk 'NR == 1 { print "    " $0; next } { printf "%2d  %s\n", NR - 1, $0 }'
 else
   printf '(no QX.CNF: the settings were reset; the next start of cnf-qx21 writes the defaults)\n'
 fi
