@@ -144,6 +144,7 @@ int NextWordStart(const std::string& buffer, int length, int index) {
 void LineEditor(Console& console, std::string& buffer, int& length, int mask, bool fillRequired,
                 std::uint8_t attribute, const EditorOptions& options, int& result) {
   const CursorShape savedShape = console.GetCursorShape();
+  const bool wasVisible = console.CursorState().visible;
   if (buffer.empty()) {
     result = 0;
     return;
@@ -151,6 +152,8 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
   Field field(console, buffer, length, mask, attribute, options);
   field.Draw();
   field.PlaceCursor();
+  // The cursor shows where typing goes, and its shape tells insert from overwrite.
+  console.ShowCursor();
   console.SetCursorShape(ShapeFor(console.InsertState()));
 
   auto leave = [&](int code) {
@@ -160,6 +163,7 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
     }
     result = code;
     console.SetCursorShape(savedShape);
+    if (!wasVisible) console.HideCursor();
     return true;
   };
 

@@ -146,8 +146,9 @@ TEST(FieldEditor, InsertTogglesOncePerPressAndSetsTheCursorShape) {
   EXPECT_EQ(console.GetCursorShape(), CursorShape::Underline);
 }
 
-TEST(FieldEditor, CursorShapeFollowsTheInsertStateWhileEditing) {
+TEST(FieldEditor, CursorShowsWhileEditingAndItsShapeFollowsTheInsertState) {
   MemoryConsole console;
+  console.HideCursor();
   console.ToggleInsert();
   std::string text;
   int result = 0;
@@ -155,6 +156,12 @@ TEST(FieldEditor, CursorShapeFollowsTheInsertStateWhileEditing) {
   EXPECT_THROW(EditField(console, text, 4, 1, 1, -1, false, 14, result),
                MemoryConsole::ScriptEnded);
   EXPECT_EQ(console.GetCursorShape(), CursorShape::Block);
+  EXPECT_TRUE(console.CursorState().visible);
+
+  console.HideCursor();
+  console.Feed({key::Enter});
+  EditField(console, text, 4, 1, 1, -1, false, 14, result);
+  EXPECT_FALSE(console.CursorState().visible) << "put back as it was found";
 }
 
 TEST(FieldEditor, FillRequiredRefusesEveryExitUntilFull) {
