@@ -22,7 +22,9 @@ int main(int argc, char** argv) {
       std::fputs(kUsage.data(), stderr);
       return 2;
   }
-  std::setlocale(LC_ALL, "");
+  // The character set only: texts stay in the program's own language and numbers
+  // keep their decimal point.
+  std::setlocale(LC_CTYPE, "");
   // A file size limit makes writes fail with EFBIG instead of killing us
   // halfway, so the settings file is never left half-written.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -1,7 +1,6 @@
 #include "console/ScreenPrimitives.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace cnf {
 namespace {
@@ -28,8 +27,13 @@ void DrawBox(Console& console, int top, int left, int bottom, int right) {
 }
 
 int CenterColumn(std::size_t length) {
-  const double column = (80.0 - static_cast<double>(length)) / 2.0 + 1.0;
-  return std::max(1, static_cast<int>(std::nearbyint(column)));  // nearest, ties to even
+  // (80 - length) / 2 + 1 rounded to the nearest whole column, a half going to
+  // the even neighbour: an odd margin leaves x.5, so pick the even of x and x + 1.
+  if (length >= static_cast<std::size_t>(kColumns)) return 1;
+  const int margin = kColumns - static_cast<int>(length);
+  const int column = margin / 2 + 1;
+  if (margin % 2 == 0) return column;
+  return column % 2 == 0 ? column : column + 1;
 }
 
 void CenterText(Console& console, int row, std::string_view text) {

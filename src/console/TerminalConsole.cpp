@@ -459,6 +459,9 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   const char* noColour = std::getenv("NO_COLOR");
   if (::has_colors() && (noColour == nullptr || *noColour == '\0') && ::start_color() == OK) {
     s.colours = COLORS >= 16 ? State::Colours::Sixteen : State::Colours::Eight;
+    // Every cell carries its own colour pair; with the terminal's default colours
+    // as pair 0, curses does not set white on black again after each update.
+    ::use_default_colors();
   }
   s.utf8 = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
   if (!s.utf8) {

@@ -1,8 +1,6 @@
 #include "editors/NumericValue.h"
 
-#include <charconv>
-#include <cmath>
-#include <string>
+#include <cstdint>
 
 namespace cnf {
 namespace {
@@ -21,31 +19,30 @@ double NumericValue(std::string_view text) {
     ++at;
   }
 
-  // The number in a form from_chars always reads, whatever the locale:
-  // "0<whole>.<fraction>0".
-  std::string number = "0";
+  // Whole digits are exact up to 15 of them; the fraction is read as a whole
+  // number over a power of ten, so a short fraction such as .999 is exact to
+  // the last bit. Hundreds of digits run out to infinity, and fraction digits
+  // past the eighteenth no longer count.
+  double whole = 0;
+  std::uint64_t fraction = 0;
+  double scale = 1;
   bool point = false;
-  bool wholeAboveZero = false;
   for (; at < text.size(); ++at) {
     const char ch = text[at];
     if (IsDigit(ch)) {
-      number += ch;
-      if (!point && ch != '0') wholeAboveZero = true;
+      if (!point) {
+        whole = whole * 10 + (ch - '0');
+      } else if (scale < 1e18) {
+        fraction = fraction * 10 + static_cast<std::uint64_t>(ch - '0');
+        scale *= 10;
+      }
     } else if (ch == '.' && !point) {
       point = true;
-      number += ch;
     } else {
       break;
     }
   }
-  if (!point) number += '.';
-  number += '0';
-
-  double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  (void)end;
-  // Only hundreds of digits leave the range: too large, or too small to matter.
-  if (error == std::errc::result_out_of_range) value = wholeAboveZero ? HUGE_VAL : 0.0;
+  const double value = whole + static_cast<double>(fraction) / scale;
   return negative ? -value : value;
 }
 
