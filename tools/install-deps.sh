@@ -1,9 +1,10 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the demo need, where missing.
+# Installs the Debian packages the build, the tests and the demo need, where
+# missing; packages named as arguments are added (the benchmark's dialog, whiptail).
 set -eu
 
 packages="g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libvterm-dev
-          cups-client clang libclang-rt-14-dev groff-base man-db"
+          cups-client clang libclang-rt-14-dev groff-base man-db $*"
 
 missing=""
 for package in $packages; do

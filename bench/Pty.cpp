@@ -1,0 +1,137 @@
+#include "Pty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace bench {
+
+std::int64_t NowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+namespace {
+
+constexpr std::int64_t kNsPerMs = 1'000'000;
+
+std::vector<char*> NullTerminated(const std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (const auto& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+std::unique_ptr<PtyChild> PtyChild::Start(const std::vector<std::string>& argv,
+                                          const std::vector<std::string>& env,
+                                          const std::string& dir, int rows, int columns,
+                                          std::string& error) {
+  // Everything the child needs is prepared before the clock starts.
+  std::vector<char*> args = NullTerminated(argv);
+  std::vector<char*> envs = NullTerminated(env);
+  winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+  int fd = -1;
+
+  const std::int64_t startNs = NowNs();
+  const pid_t pid = forkpty(&fd, nullptr, nullptr, &size);
+  if (pid < 0) {
+    error = std::string("forkpty: ") + std::strerror(errno);
+    return nullptr;
+  }
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execvpe(args[0], args.data(), envs.data());
+    _exit(127);
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  fcntl(fd, F_SETFD, FD_CLOEXEC);  // later children must not hold this terminal open
+  return std::unique_ptr<PtyChild>(new PtyChild(pid, fd, startNs));
+}
+
+PtyChild::~PtyChild() { Stop(0); }
+
+Burst PtyChild::ReadUntilIdle(int firstByteMs, int idleMs, int limitMs, bool keep) {
+  Burst burst;
+  const std::int64_t begin = NowNs();
+  char buffer[65536];
+  for (;;) {
+    const std::int64_t now = NowNs();
+    std::int64_t deadline = burst.bytes == 0 ? begin + firstByteMs * kNsPerMs
+                                             : burst.lastByteNs + idleMs * kNsPerMs;
+    deadline = std::min(deadline, begin + limitMs * kNsPerMs);
+    if (now >= deadline) break;
+    pollfd ready{fd_, POLLIN, 0};
+    const int timeoutMs = static_cast<int>((deadline - now + kNsPerMs - 1) / kNsPerMs);
+    const int polled = poll(&ready, 1, timeoutMs);
+    if (polled < 0 && errno != EINTR) break;
+    if (polled <= 0) continue;
+    const ssize_t got = read(fd_, buffer, sizeof buffer);
+    if (got > 0) {
+      burst.lastByteNs = NowNs();
+      burst.bytes += static_cast<std::size_t>(got);
+      if (keep) burst.data.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+      burst.ended = true;  // EIO: every holder of the terminal's other side is gone
+      break;
+    }
+  }
+  return burst;
+}
+
+bool PtyChild::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = write(fd_, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+long PtyChild::PeakResidentKiB() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+bool PtyChild::Stop(int graceMs) {
+  if (reaped_) return true;
+  kill(pid_, SIGTERM);
+  const std::int64_t deadline = NowNs() + graceMs * kNsPerMs;
+  int status = 0;
+  for (;;) {
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      reaped_ = true;
+      break;
+    }
+    if (NowNs() >= deadline) break;
+    if (ReadUntilIdle(10, 10, 10, false).ended) usleep(1000);
+  }
+  const bool byItself = reaped_;
+  if (!reaped_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+    reaped_ = true;
+  }
+  close(fd_);
+  return byItself;
+}
+
+}  // namespace bench
