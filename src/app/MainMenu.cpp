@@ -49,6 +49,12 @@ constexpr std::string_view kSaveFailedTitle = " THE SETTINGS COULD NOT BE SAVED 
 constexpr std::string_view kSaveFailedAdvice = "Your changes are kept. Free some space or fix the";
 constexpr std::string_view kSaveFailedAdvice2 = "problem, then press F10 again. Press any key.";
 
+// Shown when R cannot delete the settings file.
+constexpr std::string_view kResetFailedTitle = " THE SETTINGS COULD NOT BE RESET ";
+constexpr std::string_view kResetFailedAdvice = "Nothing was changed. Fix the problem, then";
+constexpr std::string_view kResetFailedAdvice2 = "choose R again. Press any key.";
+constexpr int kFileNotFound = 2;
+
 const std::string kBlanks43(43, ' ');
 
 void DrawMainMenu(Console& console) {
@@ -117,6 +123,13 @@ void ResetToDefaults(Program& program) {
   Console& console = program.console;
   int result = 0;
   DeleteFile(kSettingsFileName, result);
+  // A file that stays would bring the old settings back at the next start.
+  if (result != 0 && result != kFileNotFound) {
+    ShowFailureNotice(console, kResetFailedTitle,
+                      std::string(kSettingsFileName) + ": " + DosErrorText(result),
+                      kResetFailedAdvice, kResetFailedAdvice2);
+    return;
+  }
   console.SetColour(15, 4);
   DrawBox(console, 6, 8, 8, 74);
   console.SetColour(15, 0);

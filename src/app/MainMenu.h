@@ -14,8 +14,9 @@ namespace cnf {
 // to the menu with every edit kept.
 void SaveAndExit(Program& program);
 // R: deletes the settings file, says so, waits for a key and starts the
-// invoicing program without saving.
-[[noreturn]] void ResetToDefaults(Program& program);
+// invoicing program without saving. When the file cannot be deleted the
+// operator is told why, and it returns to the menu.
+void ResetToDefaults(Program& program);
 // settingsState tells, should the start fail, what became of the settings.
 [[noreturn]] void ExitToInvoicing(Program& program, std::string_view settingsState);
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace cnf {
@@ -46,6 +47,19 @@ void FileExists(std::string_view name, int& result) {
   struct stat info {};
   if (::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode)) result = -1;
   ::close(fd);
+}
+
+std::string DosErrorText(int number) {
+  switch (number) {
+    case 2:
+      return "file not found";
+    case 3:
+      return "path not found";
+    case 5:
+      return "access denied";
+    default:
+      return std::strerror(number);
+  }
 }
 
 void DeleteFile(std::string_view name, int& result) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace cnf {
@@ -11,5 +12,7 @@ void FileExists(std::string_view name, int& result);
 // number (2 file not found, 3 path not found, 5 access denied, or another
 // non-zero number).
 void DeleteFile(std::string_view name, int& result);
+// A few words for a DOS-style error number of DeleteFile ("access denied").
+std::string DosErrorText(int number);
 
 }  // namespace cnf

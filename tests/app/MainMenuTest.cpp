@@ -133,6 +133,19 @@ TEST_F(MainMenuTest, ResetDeletesTheFileWaitsForAKeyAndStartsWithoutSaving) {
   EXPECT_FALSE(std::filesystem::exists("QX.CNF"));
 }
 
+TEST_F(MainMenuTest, ResetThatCannotDeleteTheFileSaysSoAndStartsNothing) {
+  std::filesystem::create_directory("QX.CNF");
+  EXPECT_FALSE(Run(Keys().Type("R")));
+  EXPECT_NE(t.console.Screen().Dump().find("QX.CNF: access denied"), std::string::npos)
+      << t.console.Screen().Dump();
+  EXPECT_FALSE(Run(Keys().Type("R").Press(key::Enter)));
+  EXPECT_EQ(t.Text(20, 22, 39), " Enter '1st LETTER' Of Your Selection: ") << "back at the menu";
+}
+
+TEST_F(MainMenuTest, ResetWithoutASettingsFileStillResets) {
+  EXPECT_TRUE(Run(Keys().Type("R").Press(key::Enter)));
+}
+
 TEST_F(MainMenuTest, LettersInEitherCaseOpenTheirScreens) {
   // Every selection returns to a freshly drawn menu; the script's last key proves we are back.
   for (const std::string letter : {"c", "D", "e", "L", "n", "P", "s", "T"}) {
