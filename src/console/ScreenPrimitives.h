@@ -16,6 +16,12 @@ inline constexpr char kFrameVertical = '\xBA';     // ║
 inline constexpr char kFrameBottomLeft = '\xC8';   // ╚
 inline constexpr char kFrameBottomRight = '\xBC';  // ╝
 
+// A text a screen shows on a fixed row.
+struct ScreenLine {
+  int row;
+  std::string_view text;
+};
+
 // A filled double-line frame in the current colour over rows top..bottom; its
 // left border stands in column left and its right border in column right - 1.
 // Leaves the cursor hidden, just after the bottom-right corner.

@@ -17,11 +17,6 @@ constexpr int kTabEntry = 33;
 constexpr double kLastTab = 45;
 constexpr std::string_view kLabelTab = "1";  // mailing labels, and an empty answer
 
-struct ScreenLine {
-  int row;
-  std::string_view text;
-};
-
 constexpr std::string_view kTitle = "USE WINDOW ENVELOPES OR MAILING LABELS";
 constexpr std::array<ScreenLine, 8> kExplanation = {{
     {6, "ORVO offers the ability to use Mailing Labels or Window Envelopes"},

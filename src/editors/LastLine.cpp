@@ -13,11 +13,6 @@ namespace {
 
 constexpr int kLastLineEntry = 34;
 
-struct ScreenLine {
-  int row;
-  std::string_view text;
-};
-
 constexpr std::string_view kTitle = "CUSTOMIZED 'LAST PRINTED LINE' ON INVOICE";
 constexpr std::array<ScreenLine, 7> kExplanation = {{
     {8, "This routine allows you to change the last printed line on"},

@@ -17,11 +17,6 @@ constexpr int kLetterheadEntry = 31;
 constexpr int kStartLineEntry = 32;
 constexpr double kLastStartLine = 15;
 
-struct ScreenLine {
-  int row;
-  std::string_view text;
-};
-
 constexpr std::string_view kTitle = "USE PLAIN PAPER OR PRINTED STATIONERY";
 constexpr std::array<ScreenLine, 7> kExplanation = {{
     {6, "ORVO-MAXI offers the ability to print Invoices and Statements on"},

@@ -15,11 +15,6 @@
 namespace cnf {
 namespace {
 
-struct ScreenLine {
-  int row;
-  std::string_view text;
-};
-
 constexpr std::string_view kMenuTitle = "SET UP FOR VARIED TYPES OF PRINTED OUTPUT";
 constexpr std::array<ScreenLine, 6> kMenuLines = {{
     {6, "ENVELOPE  - Use Window Envelopes Or Labels For Mailings"},

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "console/ScreenPrimitives.h"
 #include "editors/Program.h"
 
 namespace cnf {
@@ -14,16 +15,11 @@ struct TaxRuleScreen {
   struct Frame {
     int top, left, bottom, right;
   };
-  struct Line {
-    int row;
-    std::string_view text;
-  };
-
   Frame titleFrame;
   Frame mainFrame;
   std::string_view title;  // centred on row 3
-  std::array<Line, 5> explanation;
-  std::array<Line, 2> options;  // A, then B
+  std::array<ScreenLine, 5> explanation;
+  std::array<ScreenLine, 2> options;  // A, then B
   int promptRow;
   int entry;  // the SettingsTable entry that holds "TRUE" or "FALSE"
 };
