@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "console/CodePage437.h"
+
 namespace cnf::e2e {
 namespace {
 
@@ -54,24 +56,6 @@ void OnTerminalOutput(const char* bytes, size_t length, void* user) {
     if (written <= 0) return;
     bytes += written;
     length -= static_cast<size_t>(written);
-  }
-}
-
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
 
@@ -196,7 +180,7 @@ std::string PtyTerminal::Text(int row, int column, int length) const {
   std::string text;
   for (int c = column; c < column + length; ++c) {
     const VTermScreenCell cell = CellAt(screen_, row, c);
-    AppendUtf8(text, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
+    AppendUtf8(text, cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
   }
   return text;
 }

@@ -1,113 +1,26 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 #include <vterm.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "e2e/PtyTerminal.h"
+#include "e2e/TerminalSession.h"
+#include "settings/SettingsFile.h"
 
 namespace cnf::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTitle = " C O N F I G U R E   O R V O   M A X I ";
-const std::string kPrompt = " Enter '1st LETTER' Of Your Selection: ";
-const std::string kF10 = "\x1b[21~";
-const std::string kAltZero = "\0330";  // ESC 0
-
-int LineCount(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  int lines = 0;
-  while (std::getline(in, line)) ++lines;
-  return lines;
-}
-
-std::string Describe(int status) {
-  if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
-  return "status " + std::to_string(status);
-}
-
-// Each test runs the binary in a fresh folder of its own.
-class TerminalSession : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "cnf-e2e-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    terminal_.reset();
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
-  PtyTerminal& Start(const std::string& term = "xterm-256color",
-                     std::vector<std::string> environment = {}, int rows = 25, int columns = 80) {
-    PtyOptions options;
-    options.rows = rows;
-    options.columns = columns;
-    options.program = CNF_BINARY;
-    options.folder = folder_.string();
-    options.term = term;
-    options.environment = std::move(environment);
-    terminal_ = std::make_unique<PtyTerminal>(options);
-    return *terminal_;
-  }
-
-  // The main menu is up and waits for a letter at the end of its prompt.
-  bool MenuShown() const {
-    const PtyTerminal& t = *terminal_;
-    return t.Text(4, 21, static_cast<int>(kTitle.size())) == kTitle &&
-           t.Text(20, 22, static_cast<int>(kPrompt.size())) == kPrompt &&
-           t.Text(25, 1, 19) == " F1 = Previous Menu" && t.CursorRow() == 20 &&
-           t.CursorColumn() == 61;
-  }
-
-  ::testing::AssertionResult WaitForMenu() {
-    if (terminal_->WaitUntil([this] { return MenuShown(); })) {
-      return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "no main menu; the screen:\n"
-                                         << terminal_->ScreenText();
-  }
-
-  // A stand-in for the invoicing program: it keeps the settings file it found.
-  void WriteStandInQx(fs::perms permissions) {
-    const fs::path qx = folder_ / "QX";
-    std::ofstream(qx) << "#!/bin/sh\ncp QX.CNF QX.SEEN\nexit 0\n";
-    fs::permissions(qx, permissions);
-  }
-
-  // Left as found: the normal screen, a visible cursor, echo and line input.
-  void ExpectTerminalRestored() const {
-    const PtyTerminal& t = *terminal_;
-    EXPECT_FALSE(t.AltScreen());
-    EXPECT_TRUE(t.CursorVisible());
-    const struct termios settings = t.Settings();
-    EXPECT_NE(settings.c_lflag & ECHO, 0u);
-    EXPECT_NE(settings.c_lflag & ICANON, 0u);
-    EXPECT_NE(settings.c_lflag & ISIG, 0u);
-  }
-
-  fs::path folder_;
-  std::unique_ptr<PtyTerminal> terminal_;
-};
-
 TEST_F(TerminalSession, DrawsTheMainMenuInColour) {
   PtyTerminal& t = Start();
   ASSERT_TRUE(WaitForMenu());
-  EXPECT_EQ(LineCount(folder_ / "QX.CNF"), 47);
+  EXPECT_EQ(FileLines(folder_ / "QX.CNF").size(), 47u);
   EXPECT_EQ(t.Text(9, 7, 18), "CATEGORIES - SALES") << t.ScreenText();
   EXPECT_EQ(t.Text(9, 6), " ");
   EXPECT_EQ(t.Text(2, 3, 3), "╔══");
@@ -175,6 +88,31 @@ TEST_F(TerminalSession, FramesUseLineDrawingOutsideUtf8) {
   EXPECT_EQ(t.Text(9, 7, 18), "CATEGORIES - SALES");
 }
 
+// Outside UTF-8, a name holding a byte the terminal cannot show (CP437 130,
+// "é") shows a plain stand-in in its place, and the byte itself is saved as it was.
+TEST_F(TerminalSession, HighByteShowsAStandInAndIsSavedAsItWas) {
+  SettingsTable settings;
+  SetFactoryDefaults(settings);
+  settings[1] = "Caf\x82";
+  std::ofstream(folder_ / "QX.CNF", std::ios::binary) << FormatSettings(settings);
+  PtyTerminal& t = Start("xterm-256color", {"LANG=C", "LC_ALL=C"});
+  // Not WaitForMenu: the footer's row is out of place here (see above).
+  const auto menuDrawn = [&] {
+    return t.Text(23, 77) == "┘" && t.CursorRow() == 20 && t.CursorColumn() == 61;
+  };
+  ASSERT_TRUE(t.WaitUntil(menuDrawn)) << t.ScreenText();
+  t.Send("C");
+  ASSERT_TRUE(WaitForCategories());
+  EXPECT_EQ(t.Text(8, kCategoryColumn, 11), "Cafe-------") << t.ScreenText();
+  EXPECT_EQ(t.CursorColumn(), kCategoryColumn + 4);
+
+  t.Send(kF1);
+  ASSERT_TRUE(t.WaitUntil(menuDrawn)) << t.ScreenText();
+  std::vector<std::string> entries;
+  ASSERT_TRUE(SaveAndStartQx(kF10, entries));
+  EXPECT_EQ(entries[1], "Caf\x82");
+}
+
 struct StartKey {
   const char* name;
   std::string term;
@@ -187,14 +125,10 @@ class ExitKey : public TerminalSession, public ::testing::WithParamInterface<Sta
 
 // F10 saves the settings and starts QX on a terminal put back as it was.
 TEST_P(ExitKey, SavesAndStartsQx) {
-  WriteStandInQx(fs::perms::owner_all);
-  PtyTerminal& t = Start(GetParam().term);
+  Start(GetParam().term);
   ASSERT_TRUE(WaitForMenu());
-  t.Send(GetParam().bytes);
-  const auto status = t.WaitExit();
-  ASSERT_TRUE(status) << t.ScreenText();
-  EXPECT_EQ(Describe(*status), "exit 0");
-  EXPECT_EQ(LineCount(folder_ / "QX.SEEN"), 47);
+  std::vector<std::string> entries;
+  EXPECT_TRUE(SaveAndStartQx(GetParam().bytes, entries));
   ExpectTerminalRestored();
 }
 
@@ -319,6 +253,46 @@ TEST_F(TerminalSession, ResizeShowsTheSizeNeededThenTheMenu) {
   EXPECT_EQ(t.Text(2, 3), "╔");
   EXPECT_EQ(t.Background(1, 1), 4);
   EXPECT_EQ(t.Row(26), std::string(100, ' '));
+}
+
+// A resize in the middle of a field: the size message while too small, then
+// the screen, the text and the cursor as they were, with what was typed
+// meanwhile; typing goes on in place and the text is saved.
+TEST_F(TerminalSession, ResizeInAFieldKeepsTheEdit) {
+  PtyTerminal& t = Start();
+  ASSERT_TRUE(WaitForMenu());
+  t.Send("C");
+  ASSERT_TRUE(WaitForCategories());
+  for (const std::string& key : {kHome, kCtrlEnd, std::string("Abc"), kLeft, kInsert}) t.Send(key);
+  ASSERT_TRUE(t.WaitUntil([&] {
+    return t.Text(8, kCategoryColumn, 11) == "Abc--------" &&
+           t.CursorColumn() == kCategoryColumn + 2 &&
+           t.CursorShape() == VTERM_PROP_CURSORSHAPE_BLOCK;
+  })) << t.ScreenText();
+  std::string expected = t.ScreenText();
+  expected.replace(expected.find("Abc--------"), 11, "AbXc-------");
+
+  t.Resize(20, 60);
+  ASSERT_TRUE(t.WaitUntil([&] { return t.ScreenText().find("is 60 x 20.") != std::string::npos; }))
+      << t.ScreenText();
+  t.Send("X");
+  t.Resize(25, 80);
+  EXPECT_TRUE(t.WaitUntil([&] {
+    return t.ScreenText() == expected && t.CursorRow() == 8 &&
+           t.CursorColumn() == kCategoryColumn + 3 && t.CursorVisible() &&
+           t.CursorShape() == VTERM_PROP_CURSORSHAPE_BLOCK;
+  })) << t.ScreenText();
+  t.Send("Y");
+  EXPECT_TRUE(t.WaitUntil([&] {
+    return t.Text(8, kCategoryColumn, 11) == "AbXYc------" &&
+           t.CursorColumn() == kCategoryColumn + 4;
+  })) << t.ScreenText();
+
+  t.Send(kF1);
+  ASSERT_TRUE(WaitForMenu());
+  std::vector<std::string> entries;
+  ASSERT_TRUE(SaveAndStartQx(kF10, entries));
+  EXPECT_EQ(entries[1], "AbXYc");
 }
 
 }  // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e/TerminalSession.h"
+#include "e2e/Terminfo.h"
+
+namespace cnf::e2e {
+namespace {
+
+struct OperatorTerminal {
+  const char* name;
+  std::string term;
+  // What the real terminal sends where its terminfo entry says otherwise or nothing.
+  std::map<std::string, std::string> sends;
+};
+
+void PrintTo(const OperatorTerminal& t, std::ostream* os) { *os << t.name; }
+
+// The keys the field editor and the key choice read, by terminfo name.
+const std::vector<std::string> kKeyNames = {"khome", "kend",  "kcub1", "kcuf1", "kcuu1",
+                                            "kcud1", "kLFT5", "kRIT5", "kEND5", "kich1",
+                                            "kdch1", "kbs",   "kf1",   "kf10",  "knp"};
+
+// Ctrl-Left, Ctrl-Right and Ctrl-End as terminals send them whatever TERM
+// says, for the entries that do not list these keys.
+const std::map<std::string, std::string> kCtrlKeys = {
+    {"kLFT5", "\x1b[1;5D"}, {"kRIT5", "\x1b[1;5C"}, {"kEND5", "\x1b[1;5F"}};
+
+// The program on one terminal type, driven with that terminal's own key bytes.
+class OnTerminal : public TerminalSession, public ::testing::WithParamInterface<OperatorTerminal> {
+ protected:
+  void SetUp() override {
+    TerminalSession::SetUp();
+    keys_ = ReadTerminfo(GetParam().term, kKeyNames);
+    ASSERT_FALSE(keys_.empty()) << "no terminfo entry for " << GetParam().term;
+    for (const auto& [name, bytes] : GetParam().sends) keys_[name] = bytes;
+    for (const auto& [name, bytes] : kCtrlKeys) keys_.try_emplace(name, bytes);
+    for (const std::string& name : kKeyNames) {
+      ASSERT_TRUE(keys_.contains(name)) << GetParam().term << " sends nothing for " << name;
+    }
+  }
+
+  const std::string& Key(const std::string& name) const { return keys_.at(name); }
+
+  std::map<std::string, std::string> keys_;
+};
+
+// Every editing key once over the first two category names. Each key leaves
+// its mark: one key lost, or taken for another, changes the names saved.
+TEST_P(OnTerminal, FieldKeysEditAsTyped) {
+  PtyTerminal& t = Start(GetParam().term);
+  ASSERT_TRUE(WaitForMenu());
+  t.Send("C");
+  ASSERT_TRUE(WaitForCategories());
+  const std::string& backspace = Key("kbs");
+  const std::string otherBackspace = backspace == "\x7f" ? "\b" : "\x7f";
+  // Field 1 starts as "Sale Cat #1" in overwrite, the cursor after the text.
+  const std::vector<std::string> script = {
+      Key("khome"), Key("kcuf1"),   Key("kich1"), Key("kdch1"),  // "Sle Cat #1", insert on
+      Key("kend"),  backspace,                                   // "Sle Cat #"
+      Key("kcud1"),                                              // field 2, "Sale Cat #2"
+      Key("kLFT5"), Key("kEND5"),                                // "Sale Cat "
+      Key("khome"), Key("kRIT5"),   Key("kcub1"), "A",           // "SaleA Cat "
+      Key("kcuu1"), otherBackspace,                              // field 1 again, "Sle Cat "
+  };
+  for (const std::string& bytes : script) t.Send(bytes);
+  EXPECT_TRUE(t.WaitUntil([&] {
+    return t.Text(8, kCategoryColumn, 11) == "Sle Cat ---" && t.CursorRow() == 8 &&
+           t.CursorColumn() == kCategoryColumn + 8;
+  })) << t.ScreenText();
+
+  t.Send(Key("kf1"));
+  ASSERT_TRUE(WaitForMenu());
+  std::vector<std::string> entries;
+  ASSERT_TRUE(SaveAndStartQx(Key("kf10"), entries));
+  EXPECT_EQ(entries[1], "Sle Cat");
+  EXPECT_EQ(entries[2], "SaleA Cat");
+  EXPECT_EQ(entries[3], "Sale Cat #3");
+}
+
+// At the main menu Esc and F1 only draw the menu again and PgDn is refused
+// with the bell; the "x" after them rings once more to show all was read.
+TEST_P(OnTerminal, MenuKeysKeepTheMenu) {
+  PtyTerminal& t = Start(GetParam().term);
+  ASSERT_TRUE(WaitForMenu());
+  ASSERT_TRUE(t.WaitQuiet(50ms));
+  const int bells = t.Bells();
+  const std::size_t bytes = t.BytesReceived();
+  for (const std::string& key : {std::string("\x1b"), Key("kf1"), Key("knp"), std::string("x")}) {
+    t.Send(key);
+  }
+  EXPECT_TRUE(t.WaitUntil([&] { return t.Bells() >= bells + 2; }));
+  EXPECT_TRUE(t.WaitQuiet(100ms));
+  EXPECT_EQ(t.Bells(), bells + 2);
+  EXPECT_LT(t.BytesReceived() - bytes, 16u);
+  EXPECT_TRUE(MenuShown()) << t.ScreenText();
+  EXPECT_FALSE(t.WaitExit(0ms));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, OnTerminal,
+    ::testing::Values(
+        OperatorTerminal{"Xterm", "xterm-256color", {}},
+        OperatorTerminal{"Screen", "screen", {{"khome", "\x1b[1~"}, {"kend", "\x1b[4~"}}},
+        OperatorTerminal{"Tmux", "tmux-256color", {}},
+        OperatorTerminal{"LinuxConsole", "linux", {{"kf1", "\x1b[[A"}}},
+        OperatorTerminal{"Vt220", "vt220", {{"khome", "\x1b[1~"}, {"kend", "\x1b[4~"}}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Esc alone ends a field at once, its text kept, and a digit typed after it
+// is a digit; Esc and a digit together are Alt-1, which leaves like F1.
+TEST_F(TerminalSession, EscAloneEndsAFieldEscWithADigitIsAFunctionKey) {
+  PtyTerminal& t = Start();
+  ASSERT_TRUE(WaitForMenu());
+  t.Send("C");
+  ASSERT_TRUE(WaitForCategories());
+  for (const std::string& key : {kHome, kCtrlEnd, std::string("Q")}) t.Send(key);
+  ASSERT_TRUE(t.WaitUntil([&] {
+    return t.Text(8, kCategoryColumn, 11) == "Q----------" && t.CursorRow() == 8 &&
+           t.CursorColumn() == kCategoryColumn + 1;
+  })) << t.ScreenText();
+
+  const auto sent = std::chrono::steady_clock::now();
+  t.Send("\x1b");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.CursorRow() == 9; })) << t.ScreenText();
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, 50ms);
+
+  for (const std::string& key : {kHome, kCtrlEnd, std::string("1"), kAltOne}) t.Send(key);
+  ASSERT_TRUE(WaitForMenu());
+  std::vector<std::string> entries;
+  ASSERT_TRUE(SaveAndStartQx(kAltZero, entries));
+  EXPECT_EQ(entries[1], "Q");
+  EXPECT_EQ(entries[2], "1");
+}
+
+// Raw input: Ctrl-S moves the cursor left (no flow control stops the output),
+// Ctrl-Z is refused with the bell (no suspend), Ctrl-C goes on to the next
+// field like PgDn (no interrupt), and the text typed stays.
+TEST_F(TerminalSession, ControlKeysInAFieldAreKeys) {
+  PtyTerminal& t = Start();
+  ASSERT_TRUE(WaitForMenu());
+  t.Send("C");
+  ASSERT_TRUE(WaitForCategories());
+  const int bells = t.Bells();
+  t.Send("\x13");  // Ctrl-S
+  ASSERT_TRUE(t.WaitUntil([&] {
+    return t.CursorRow() == 8 && t.CursorColumn() == kCategoryColumn + 10;
+  })) << "Ctrl-S was lost or stopped the output";
+  t.Send("Y");
+  t.Send("\x1a");  // Ctrl-Z
+  EXPECT_TRUE(t.WaitUntil([&] { return t.Bells() == bells + 1; })) << "Ctrl-Z was no key";
+  t.Send("\x03");  // Ctrl-C
+  EXPECT_TRUE(t.WaitUntil([&] { return t.CursorRow() == 9; })) << t.ScreenText();
+  EXPECT_EQ(t.Text(8, kCategoryColumn, 11), "Sale Cat #Y");
+  EXPECT_FALSE(t.WaitExit(0ms));
+
+  t.Send(kF1);
+  ASSERT_TRUE(WaitForMenu());
+  std::vector<std::string> entries;
+  ASSERT_TRUE(SaveAndStartQx(kF10, entries));
+  EXPECT_EQ(entries[1], "Sale Cat #Y");
+}
+
+}  // namespace
+}  // namespace cnf::e2e
