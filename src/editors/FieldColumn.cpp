@@ -8,6 +8,14 @@
 
 namespace cnf {
 
+void ShowColumnValues(Program& program, const FieldColumn& fields) {
+  for (int k = 0; k < fields.count; ++k) {
+    std::string& entry = program.settings[fields.firstEntry + k];
+    if (entry.size() > static_cast<std::size_t>(fields.width)) entry.resize(fields.width);
+    PrintAt(program.console, fields.firstRow + k, fields.column, 15, TrimTrailingBlanks(entry));
+  }
+}
+
 bool EditFieldColumn(Program& program, const FieldColumn& fields) {
   int k = 0;
   while (k < fields.count) {

@@ -17,6 +17,10 @@ struct FieldColumn {
   bool trimTrailingBlanks;  // store each edited text without its trailing blanks
 };
 
+// Cuts each entry to the field width (the cut stands even if nothing is then
+// edited) and shows it without trailing blanks, bright white, over the field.
+void ShowColumnValues(Program& program, const FieldColumn& fields);
+
 // Edits the fields one after another; each text is stored in its entry as soon
 // as its field is left, whatever key left it. Up goes back one field (on the
 // first it buzzes and stays), F1 and F10 leave at once. True when the last

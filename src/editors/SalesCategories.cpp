@@ -27,11 +27,13 @@ constexpr std::array<std::string_view, 11> kLabels = {
 };
 
 // Entry i (1 to 11) is edited on row i + 7.
-constexpr int kFirstEntry = 1;
-constexpr int kLastEntry = 11;
-constexpr int kRowOffset = 7;
-constexpr int kFieldColumn = 54;
-constexpr std::size_t kNameWidth = 11;
+constexpr FieldColumn kNamesColumn{.firstEntry = 1,
+                                   .count = 11,
+                                   .firstRow = 8,
+                                   .column = 54,
+                                   .width = 11,
+                                   .attribute = 14,
+                                   .trimTrailingBlanks = true};
 
 void DrawScreen(Program& program) {
   Console& console = program.console;
@@ -41,28 +43,21 @@ void DrawScreen(Program& program) {
   DrawBox(console, 2, 24, 4, 56);
   PrintAt(console, 3, 25, 15, kTitle);
   DrawBox(console, 7, 12, 19, 68);
-  int row = kFirstEntry + kRowOffset;
+  int row = kNamesColumn.firstRow;
   for (auto label : kLabels) PrintAt(console, row++, 16, 7, label);
 
-  // A longer name would not fit the field; it is cut even if nothing is edited.
-  for (int entry = kFirstEntry; entry <= kLastEntry; ++entry) {
-    std::string& name = program.settings[entry];
-    if (name.size() > kNameWidth) name.resize(kNameWidth);
-    PrintAt(console, entry + kRowOffset, kFieldColumn, 15, TrimTrailingBlanks(name));
-  }
+  ShowColumnValues(program, kNamesColumn);
 }
 
 }  // namespace
 
 void RenameSalesCategories(Program& program) {
   DrawScreen(program);
-  const FieldColumn names{kFirstEntry,  kLastEntry - kFirstEntry + 1, kFirstEntry + kRowOffset,
-                          kFieldColumn, static_cast<int>(kNameWidth), 14,
-                          true};
-  if (!EditFieldColumn(program, names)) return;
+  if (!EditFieldColumn(program, kNamesColumn)) return;
 
   // A completed pass leaves every name blank-padded to the field's width.
-  for (int i = kFirstEntry; i <= kLastEntry; ++i) program.settings[i].resize(kNameWidth, ' ');
+  for (int i = kNamesColumn.firstEntry; i < kNamesColumn.firstEntry + kNamesColumn.count; ++i)
+    program.settings[i].resize(kNamesColumn.width, ' ');
 }
 
 }  // namespace cnf

@@ -26,11 +26,13 @@ constexpr std::array<std::string_view, 10> kLabels = {
 };
 
 // Term k (1 to 10) is entry k + 19, edited on row k + 7.
-constexpr int kFirstEntry = 20;
-constexpr int kLastEntry = 29;
-constexpr int kRowOffset = -12;
-constexpr int kFieldColumn = 46;
-constexpr std::size_t kTermWidth = 25;
+constexpr FieldColumn kTermsColumn{.firstEntry = 20,
+                                   .count = 10,
+                                   .firstRow = 8,
+                                   .column = 46,
+                                   .width = 25,
+                                   .attribute = 14,
+                                   .trimTrailingBlanks = true};
 
 void DrawScreen(Program& program) {
   Console& console = program.console;
@@ -40,30 +42,22 @@ void DrawScreen(Program& program) {
   DrawBox(console, 2, 24, 4, 58);
   PrintAt(console, 3, 26, 15, kTitle);
   DrawBox(console, 7, 9, 18, 73);
-  int row = kFirstEntry + kRowOffset;
+  int row = kTermsColumn.firstRow;
   for (auto label : kLabels) PrintAt(console, row++, 12, 14, label);
 
-  // A longer term would not fit the field; it is cut even if nothing is edited.
-  for (int entry = kFirstEntry; entry <= kLastEntry; ++entry) {
-    std::string& term = program.settings[entry];
-    if (term.size() > kTermWidth) term.resize(kTermWidth);
-    PrintAt(console, entry + kRowOffset, kFieldColumn, 15, TrimTrailingBlanks(term));
-  }
+  ShowColumnValues(program, kTermsColumn);
 }
 
 }  // namespace
 
 void CustomizeTerms(Program& program) {
   DrawScreen(program);
-  const FieldColumn terms{kFirstEntry,  kLastEntry - kFirstEntry + 1, kFirstEntry + kRowOffset,
-                          kFieldColumn, static_cast<int>(kTermWidth), 14,
-                          true};
-  if (!EditFieldColumn(program, terms)) return;
+  if (!EditFieldColumn(program, kTermsColumn)) return;
 
   // A completed pass leaves every term in upper case, blank-padded to the field's width.
-  for (int i = kFirstEntry; i <= kLastEntry; ++i) {
+  for (int i = kTermsColumn.firstEntry; i < kTermsColumn.firstEntry + kTermsColumn.count; ++i) {
     UpperCaseLetters(program.settings[i]);
-    program.settings[i].resize(kTermWidth, ' ');
+    program.settings[i].resize(kTermsColumn.width, ' ');
   }
 }
 
