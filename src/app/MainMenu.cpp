@@ -58,9 +58,7 @@ constexpr int kFileNotFound = 2;
 const std::string kBlanks43(43, ' ');
 
 void DrawMainMenu(Console& console) {
-  console.SetColour(15, 1, 9);
-  console.Clear();
-  DrawFooter(console);
+  BeginScreen(console, 9);
   DrawBox(console, 2, 3, 23, 78);
   console.SetColour(15, 4);
   DrawBox(console, 3, 17, 5, 64);

@@ -52,6 +52,18 @@ void DrawFooter(Console& console) {
   console.SetColour(15, 0);
 }
 
+void BeginScreen(Console& console) {
+  console.SetColour(15, 1);
+  console.Clear();
+  DrawFooter(console);
+}
+
+void BeginScreen(Console& console, int border) {
+  console.SetColour(15, 1, border);
+  console.Clear();
+  DrawFooter(console);
+}
+
 void PromptBox(Console& console, std::string_view prompt) {
   PrintAt(console, 19, 17, 79, kFrameTopLeft + Run(kFrameHorizontal, 46) + kFrameTopRight);
   PrintAt(console, 20, 17, 79, kFrameVertical + Run(' ', 46) + kFrameVertical);

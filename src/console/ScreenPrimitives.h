@@ -34,6 +34,11 @@ void CenterText(Console& console, int row, std::string_view text);
 void PrintAt(Console& console, int row, int column, std::uint8_t attribute, std::string_view text);
 // The key-help footer on rows 24 and 25; leaves 15 on 0 as the current colour.
 void DrawFooter(Console& console);
+// How every screen with a footer opens: white on blue, cleared, the footer
+// drawn, so white on black is current for the frames that follow. The border
+// colour changes only where one is given.
+void BeginScreen(Console& console);
+void BeginScreen(Console& console, int border);
 // The red prompt frame on rows 19-21 with the prompt centred on row 20; leaves
 // 15 on 0 current and the cursor shown just after the prompt.
 void PromptBox(Console& console, std::string_view prompt);

@@ -34,9 +34,7 @@ constexpr std::string_view kChoicePrompt = "MAKE YOUR SELECTION - (A/B): ";
 constexpr std::string_view kTabPrompt = "Enter TAB Position For Address - (1 to 45): ";
 
 void DrawEnvelopeScreen(Console& console) {
-  console.SetColour(15, 1);
-  console.Clear();
-  DrawFooter(console);
+  BeginScreen(console);
   DrawBox(console, 2, 5, 23, 76);
   CenterText(console, 4, kTitle);
   console.SetColour(14, 0);

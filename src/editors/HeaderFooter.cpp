@@ -33,9 +33,7 @@ std::string FieldImage(const std::string& text) {
 
 void DrawSixLines(Program& program, std::string_view title, int firstEntry) {
   Console& console = program.console;
-  console.SetColour(15, 1);
-  console.Clear();
-  DrawFooter(console);
+  BeginScreen(console);
   DrawBox(console, 2, 5, 4, 76);
   DrawBox(console, 6, 5, 15, 76);
   for (int k = 0; k < kLineCount; ++k) {

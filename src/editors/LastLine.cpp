@@ -28,9 +28,7 @@ constexpr std::array<ScreenLine, 7> kExplanation = {{
 
 AfterSelection EditLastLine(Program& program) {
   Console& console = program.console;
-  console.SetColour(15, 1);
-  console.Clear();
-  DrawFooter(console);
+  BeginScreen(console);
   DrawBox(console, 2, 10, 4, 70);
   CenterText(console, 3, kTitle);
   DrawBox(console, 6, 5, 17, 75);

@@ -35,9 +35,7 @@ constexpr std::string_view kStartLineQuestion =
 constexpr std::string_view kStartLinePrompt = "Make Your Selection (0 to 15): ";
 
 void DrawPaperScreen(Console& console) {
-  console.SetColour(15, 1);
-  console.Clear();
-  DrawFooter(console);
+  BeginScreen(console);
   DrawBox(console, 2, 5, 23, 75);
   CenterText(console, 4, kTitle);
   console.SetColour(14, 0);

@@ -89,9 +89,7 @@ bool LeftWithF1OrF10(const Program& program) {
 }
 
 void DrawMenu(Console& console) {
-  console.SetColour(15, 1, 9);
-  console.Clear();
-  DrawFooter(console);
+  BeginScreen(console, 9);
   DrawBox(console, 2, 5, 20, 76);
   PrintAt(console, 4, 22, 15, kMenuTitle);
   for (const ScreenLine& line : kMenuLines) PrintAt(console, line.row, 10, 14, line.text);
@@ -99,9 +97,7 @@ void DrawMenu(Console& console) {
 }
 
 void DrawExplanation(Console& console) {
-  console.SetColour(15, 1, 9);
-  console.Clear();
-  DrawFooter(console);
+  BeginScreen(console, 9);
   DrawBox(console, 2, 3, 17, 78);
   PrintAt(console, 3, 15, 15, kGraphicsTitle);
   for (const ScreenLine& line : kGraphicsExplanation) {
@@ -133,9 +129,7 @@ void DrawSamples(Console& console) {
 }
 
 void DrawChoices(Console& console) {
-  console.SetColour(15, 1);
-  console.Clear();
-  DrawFooter(console);
+  BeginScreen(console);
   DrawBox(console, 2, 10, 7, 70);
   console.SetColour(14, 0);
   CenterText(console, 3, kGraphicKinds);

@@ -37,9 +37,7 @@ constexpr FieldColumn kNamesColumn{.firstEntry = 1,
 
 void DrawScreen(Program& program) {
   Console& console = program.console;
-  console.SetColour(15, 1);
-  console.Clear();
-  DrawFooter(console);
+  BeginScreen(console);
   DrawBox(console, 2, 24, 4, 56);
   PrintAt(console, 3, 25, 15, kTitle);
   DrawBox(console, 7, 12, 19, 68);

@@ -42,9 +42,7 @@ bool TaxRateTooHigh(const std::string& rate) {
 void DrawScreen(Program& program) {
   Console& console = program.console;
   SettingsTable& settings = program.settings;
-  console.SetColour(15, 1);
-  console.Clear();
-  DrawFooter(console);
+  BeginScreen(console);
   DrawBox(console, 2, 20, 4, 61);
   DrawBox(console, 6, 7, 16, 75);
   PrintAt(console, 3, 25, 15, kTitle);

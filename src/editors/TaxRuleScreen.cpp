@@ -13,9 +13,7 @@ constexpr int kTitleRow = 3;
 
 void RunTaxRuleScreen(Program& program, const TaxRuleScreen& screen) {
   Console& console = program.console;
-  console.SetColour(15, 1, 9);
-  console.Clear();
-  DrawFooter(console);
+  BeginScreen(console, 9);
   const auto& title = screen.titleFrame;
   DrawBox(console, title.top, title.left, title.bottom, title.right);
   const auto& body = screen.mainFrame;

@@ -36,9 +36,7 @@ constexpr FieldColumn kTermsColumn{.firstEntry = 20,
 
 void DrawScreen(Program& program) {
   Console& console = program.console;
-  console.SetColour(15, 1);
-  console.Clear();
-  DrawFooter(console);
+  BeginScreen(console);
   DrawBox(console, 2, 24, 4, 58);
   PrintAt(console, 3, 26, 15, kTitle);
   DrawBox(console, 7, 9, 18, 73);
