@@ -38,7 +38,28 @@ constexpr std::array<std::string_view, 9> kMenuLines = {
     "TERMS & COND ----- Enter Your Own Terms For Payment Of Invoices",
 };
 constexpr std::string_view kPrompt = " Enter '1st LETTER' Of Your Selection: ";
-constexpr std::string_view kLetters = "CDELNPRST";
+
+// The selections by their first letter; the letters the menu takes are these.
+struct Selection {
+  char letter;
+  void (*run)(Program&);
+};
+constexpr std::array<Selection, 9> kSelections = {{
+    {'C', RenameSalesCategories},
+    {'D', PrintSettingsList},
+    {'E', EraseDataFiles},
+    {'L', SetLaborTax},
+    {'N', SetStartingNumbers},
+    {'P', SetUpPrintedOutput},
+    {'R', ResetToDefaults},
+    {'S', SetShippingTax},
+    {'T', CustomizeTerms},
+}};
+constexpr std::array<char, kSelections.size()> kLetters = [] {
+  std::array<char, kSelections.size()> letters{};
+  for (std::size_t i = 0; i < kSelections.size(); ++i) letters[i] = kSelections[i].letter;
+  return letters;
+}();
 
 constexpr std::string_view kSavingNotice = "   SAVING ALL SETTINGS - STANDBY PLEASE    ";
 constexpr std::string_view kResetMessage =
@@ -76,28 +97,14 @@ void DrawMainMenu(Console& console) {
 void MainMenu(Program& program) {
   for (;;) {
     DrawMainMenu(program.console);
-    ChooseKey(program.console, kLetters, program.LastKey, program.KeyResult);
-    const std::string choice = program.LastKey;
-    if (choice == "C") {
-      RenameSalesCategories(program);
-    } else if (choice == "D") {
-      PrintSettingsList(program);
-    } else if (choice == "E") {
-      EraseDataFiles(program);
-    } else if (choice == "L") {
-      SetLaborTax(program);
-    } else if (choice == "N") {
-      SetStartingNumbers(program);
-    } else if (choice == "P") {
-      SetUpPrintedOutput(program);
-    } else if (choice == "R") {
-      ResetToDefaults(program);
-    } else if (choice == "S") {
-      SetShippingTax(program);
-    } else if (choice == "T") {
-      CustomizeTerms(program);
-    } else if (choice == key::F10) {
+    ChooseKey(program.console, std::string_view(kLetters.data(), kLetters.size()), program.LastKey,
+              program.KeyResult);
+    if (program.LastKey == key::F10) {
       SaveAndExit(program);
+      continue;
+    }
+    for (const Selection& selection : kSelections) {
+      if (program.LastKey == std::string(1, selection.letter)) selection.run(program);
     }
   }
 }

@@ -158,5 +158,29 @@ TEST_F(MainMenuTest, LettersInEitherCaseOpenTheirScreens) {
   }
 }
 
+TEST_F(MainMenuTest, EachLetterInEitherCaseOpensItsOwnScreen) {
+  // A text only that letter's screen shows; the script ends at its first key.
+  const std::pair<char, std::string> screens[] = {
+      {'C', "RENAME ALL SALES CATEGORIES"},   {'D', "HIT 'ENTER' WHEN PRINTER IS READY"},
+      {'E', "ERASE EXISTING DATA FILES"},     {'L', "SALES TAX & LABOR CHARGES"},
+      {'N', "SET STARTING NUMBERS & COPIES"}, {'P', "SET UP FOR VARIED TYPES OF PRINTED OUTPUT"},
+      {'R', "ALL SETTINGS HAVE BEEN RESET"},  {'S', "SALES TAX & SHIPPING CHARGES"},
+      {'T', "CUSTOMIZE TERMS & CONDITIONS"},
+  };
+  for (const auto& [letter, marker] : screens) {
+    for (const char typed : {letter, static_cast<char>(letter - 'A' + 'a')}) {
+      TestProgram fresh;
+      fresh.console.Feed({std::string(1, typed)});
+      EXPECT_THROW(MainMenu(fresh.program), MemoryConsole::ScriptEnded) << typed;
+      const std::string screen = fresh.console.Screen().Dump();
+      EXPECT_NE(screen.find(marker), std::string::npos) << typed << "\n" << screen;
+      for (const auto& [other, otherMarker] : screens) {
+        if (other == letter) continue;
+        EXPECT_EQ(screen.find(otherMarker), std::string::npos) << typed;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cnf
