@@ -8,7 +8,7 @@
 #include "console/KeyChoice.h"
 #include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
-#include "editors/NumericValue.h"
+#include "settings/NumericValue.h"
 
 namespace cnf {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "console/FieldEditor.h"
 #include "console/ScreenPrimitives.h"
-#include "editors/NumericValue.h"
+#include "settings/NumericValue.h"
 #include "settings/SettingText.h"
 
 namespace cnf {
