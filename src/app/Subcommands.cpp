@@ -192,14 +192,15 @@ bool Assign(Run& run, std::string_view assignment, SettingsTable& table,
     StoreGraphicsSet(table, *set);
     return true;
   }
-  if (setting->form == SettingForm::kCharacter) setsCharacters = true;
+  // A value the entry already holds stays exactly as it is, unpadded as loaded
+  // and unchecked, so the lines of get --all always go back unchanged.
+  if (*value == table[setting->entry]) return true;
   const StoredValue result = StoreValue(*setting, *value);
   if (!result.stored) {
     run.Complain(std::string(name) + ": " + Quoted(typed) + " refused: " + result.refusal);
     return false;
   }
-  // A value the entry already holds stays exactly as it is, unpadded as loaded.
-  if (*value == table[setting->entry]) return true;
+  if (setting->form == SettingForm::kCharacter) setsCharacters = true;
   for (const std::string& change : result.changes) {
     notes.push_back(std::string(name) + ": " + change);
   }
@@ -314,7 +315,9 @@ SubcommandResult RunSubcommand(const std::vector<std::string_view>& arguments,
       run.UsageError("-C needs a folder");
       return run.result;
     }
-    run.path = std::string(arguments[at + 1]) + "/" + std::string(kSettingsFileName);
+    const std::string_view folder = arguments[at + 1];
+    run.path =
+        std::string(folder) + (folder.ends_with('/') ? "" : "/") + std::string(kSettingsFileName);
     at += 2;
   }
   if (at == arguments.size()) {
@@ -352,6 +355,8 @@ int RunSubcommandProcess(const std::vector<std::string_view>& arguments) {
   context.today = platform.Today();
   context.outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
   context.readInput = [] {
+    // Assignments come from a file or a pipe, never from someone left waiting.
+    if (::isatty(STDIN_FILENO) == 1) return std::string();
     return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   };
   SubcommandResult result = RunSubcommand(arguments, context);

@@ -134,6 +134,31 @@ TEST(Subcommands, GetAllIntoSetLeavesTheFileByteForByte) {
   EXPECT_EQ(test::ReadBytes("QX.CNF"), original);
 }
 
+TEST(Subcommands, GetAllIntoSetKeepsEvenValuesTheScreensWouldRefuse) {
+  test::TempFolder folder;
+  SettingsTable table;
+  SetFactoryDefaults(table);
+  table[16] = "*";
+  table[17] = "(";
+  table[18] = ")";
+  table[19] = "x";
+  table[30] = "5";
+  const std::string original = FormatSettings(table);
+  test::WriteBytes("QX.CNF", original);
+  const Outcome got = RunBinary({"get", "--all"});
+  EXPECT_NE(got.out.find("\ngraphics.line=*\ngraphics.left=(\ngraphics.right=)\ncopies=x\n"),
+            std::string::npos)
+      << got.out;
+  const Outcome set = RunBinary({"set"}, got.out);
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(test::ReadBytes("QX.CNF"), original);
+  EXPECT_EQ(RunBinary({"check"}).status, 1) << "check is where such values show";
+  // Changing one of the three makes them answer for the set.
+  EXPECT_EQ(RunBinary({"set", "graphics.line=-"}).status, 1);
+  EXPECT_EQ(RunBinary({"set", "graphics.line=-", "17=<", "graphics.right=>"}).status, 0);
+  EXPECT_EQ(RunBinary({"get", "graphics"}).out, "E\n");
+}
+
 TEST(Subcommands, SettingsKeptInAFileCarryOverToAnotherFolder) {
   test::TempFolder folder;
   test::WriteBytes("QX.CNF", ScreenWrittenFile());
