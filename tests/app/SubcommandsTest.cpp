@@ -169,6 +169,30 @@ TEST(Subcommands, ListIsThePageTheListingSelectionPrints) {
   EXPECT_EQ(RunCommand({"list"}, context).out, withoutFormFeed) << "a terminal gets no form feed";
 }
 
+TEST(Subcommands, ASaveThatFailsSaysWhyAndKeepsTheFile) {
+  test::TempFolder folder;
+  ASSERT_EQ(RunCommand({"reset"}).status, 0);
+  const std::string before = test::ReadBytes("QX.CNF");
+  {
+    const test::FileSizeLimit full(100);
+    const SubcommandResult set = RunCommand({"set", "copies=2"});
+    EXPECT_EQ(set.status, 1);
+    EXPECT_EQ(set.err, "cnf-qx21: the settings could not be saved: QX.CNF: File too large\n");
+    const SubcommandResult reset = RunCommand({"reset"});
+    EXPECT_EQ(reset.status, 1);
+    EXPECT_NE(reset.err.find("QX.CNF: File too large"), std::string::npos) << reset.err;
+  }
+  EXPECT_EQ(test::ReadBytes("QX.CNF"), before);
+  EXPECT_EQ(test::FolderListing(), "QX.CNF\n");
+
+  std::filesystem::remove("QX.CNF");
+  std::filesystem::create_directory("QX.CNF");
+  const SubcommandResult set = RunCommand({"set", "copies=2"});
+  EXPECT_EQ(set.status, 1);
+  EXPECT_EQ(set.err, "cnf-qx21: QX.CNF: Is a directory\n");
+  EXPECT_TRUE(std::filesystem::is_directory("QX.CNF"));
+}
+
 TEST(LocaleText, ConvertsBetweenTheLocaleAndCodePage437) {
   const Locale utf8("C.UTF-8");
   std::string reason;
