@@ -5,15 +5,19 @@
 
 #include "app/CommandLine.h"
 #include "app/MainMenu.h"
+#include "app/Subcommands.h"
 #include "app/SystemPlatform.h"
 #include "console/TerminalConsole.h"
 #include "settings/SettingsFile.h"
 
 int main(int argc, char** argv) {
   using namespace cnf;
-  switch (ParseArguments({argv + (argc > 0 ? 1 : 0), argv + argc})) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  switch (ParseArguments(arguments)) {
     case CommandAction::kRun:
       break;
+    case CommandAction::kSubcommand:
+      return RunSubcommandProcess(arguments);
     case CommandAction::kHelp:
       return std::fputs(HelpText().c_str(), stdout) < 0 ? 1 : 0;
     case CommandAction::kVersion:

@@ -1,9 +1,12 @@
 #include "app/CommandLine.h"
 
+#include "app/Subcommands.h"
+
 namespace cnf {
 
 CommandAction ParseArguments(const std::vector<std::string_view>& arguments) {
   if (arguments.empty()) return CommandAction::kRun;
+  if (IsSubcommand(arguments[0])) return CommandAction::kSubcommand;
   if (arguments.size() == 1) {
     if (arguments[0] == "--help" || arguments[0] == "-h") return CommandAction::kHelp;
     if (arguments[0] == "--version") return CommandAction::kVersion;
@@ -19,6 +22,19 @@ std::string HelpText() {
          "\n"
          "  --help     show this help and exit\n"
          "  --version  show the version and exit\n"
+         "\n"
+         "Commands, without the screen and without starting QX:\n"
+         "  list                 print the settings listing (the page D prints)\n"
+         "  get NAME...          print each setting's value, one a line\n"
+         "  get --all            print NAME=VALUE lines for every setting\n"
+         "  set NAME=VALUE...    check the values as their screens do, then save them all\n"
+         "                       or none; without arguments, NAME=VALUE lines are read\n"
+         "                       from standard input\n"
+         "  reset                write the factory defaults\n"
+         "  check                report each setting its screen would not accept\n"
+         "  -C DIR               work on DIR/QX.CNF instead of ./QX.CNF\n"
+         "NAME is a setting's name (category.1, tax.rate, graphics ...) or entry number.\n"
+         "Exit status: 0 done, 1 a refused value or a file error, 2 a usage error.\n"
          "\n"
          "Choose a selection by its first letter; F1 goes back one menu; F10 at the main\n"
          "menu saves the settings and starts QX. Alt-1 ... Alt-0 act as F1 ... F10.\n"

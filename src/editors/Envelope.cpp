@@ -8,14 +8,15 @@
 #include "console/KeyChoice.h"
 #include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
-#include "editors/NumericValue.h"
+#include "settings/NumericValue.h"
+#include "settings/SettingsSchema.h"
 
 namespace cnf {
 namespace {
 
-constexpr int kTabEntry = 33;
-constexpr double kLastTab = 45;
-constexpr std::string_view kLabelTab = "1";  // mailing labels, and an empty answer
+constexpr const SettingDescription& kTab = Describe(setting::kEnvelopeTab);
+constexpr int kTabEntry = kTab.entry;
+constexpr std::string_view kLabelTab = kTab.whenEmpty;  // mailing labels, and an empty answer
 
 constexpr std::string_view kTitle = "USE WINDOW ENVELOPES OR MAILING LABELS";
 constexpr std::array<ScreenLine, 8> kExplanation = {{
@@ -53,13 +54,13 @@ void AskTabPosition(Program& program) {
     console.SetColour(15, 0);
     CenterText(console, 21, kTabPrompt);
     std::string digits;
-    EditField(console, digits, 2, 21, 63, kDigits, false, 15, program.KeyResult);
+    EditField(console, digits, kTab.width, 21, 63, kTab.typed, false, 15, program.KeyResult);
     if (digits.empty()) {
       program.settings[kTabEntry] = kLabelTab;
       return;
     }
     const double tab = NumericValue(digits);
-    if (tab != 0 && tab <= kLastTab) {
+    if (tab >= kTab.least && tab <= kTab.most) {
       program.settings[kTabEntry] = digits;
       return;
     }

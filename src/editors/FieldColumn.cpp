@@ -5,8 +5,15 @@
 #include "console/FieldEditor.h"
 #include "console/ScreenPrimitives.h"
 #include "settings/SettingText.h"
+#include "settings/SettingsSchema.h"
 
 namespace cnf {
+
+// The settings' description names typed characters with the field editor's class bits.
+static_assert(int{kTypedLetters} == int{kLetters} && int{kTypedDigits} == int{kDigits} &&
+              int{kTypedOtherPrintable} == int{kOtherPrintable} &&
+              int{kTypedHigh} == int{kHighCharacters} && int{kTypedBlank} == int{kBlank} &&
+              int{kTypedAny} == int{kAllClasses});
 
 void ShowColumnValues(Program& program, const FieldColumn& fields) {
   for (int k = 0; k < fields.count; ++k) {
@@ -21,8 +28,8 @@ bool EditFieldColumn(Program& program, const FieldColumn& fields) {
   while (k < fields.count) {
     std::string& entry = program.settings[fields.firstEntry + k];
     std::string text = entry;
-    EditField(program.console, text, fields.width, fields.firstRow + k, fields.column, kAllClasses,
-              false, fields.attribute, program.KeyResult);
+    EditField(program.console, text, fields.width, fields.firstRow + k, fields.column,
+              Describe(fields.firstEntry + k).typed, false, fields.attribute, program.KeyResult);
     entry = fields.trimTrailingBlanks ? std::string(TrimTrailingBlanks(text)) : text;
 
     if (program.KeyResult == kResultUp) {

@@ -6,12 +6,14 @@
 
 #include "console/ScreenPrimitives.h"
 #include "editors/FieldColumn.h"
+#include "settings/SettingsSchema.h"
 
 namespace cnf {
 namespace {
 
-constexpr int kLineCount = 6;
-constexpr int kLineWidth = 50;
+constexpr int kLineCount = setting::kSixLines;
+constexpr const SettingDescription& kLine = Describe(setting::kHeading1);
+constexpr int kLineWidth = kLine.width;
 constexpr int kFirstLineRow = 8;
 constexpr int kLineColumn = 20;
 
@@ -22,9 +24,6 @@ constexpr std::string_view kReplaceBand =
     "   CHANGE or DELETE ABOVE TEXT - REPLACE WITH YOUR OWN   ";
 constexpr std::string_view kHeaderTitle = "HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE";
 constexpr std::string_view kFooterTitle = "FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.";
-
-constexpr int kFirstHeaderEntry = 35;
-constexpr int kFirstFooterEntry = 41;
 
 // A line as its field shows it: the text, then dashes, cut to the field width.
 std::string FieldImage(const std::string& text) {
@@ -52,19 +51,19 @@ void DrawSixLines(Program& program, std::string_view title, int firstEntry) {
 
 AfterSelection EditSixLines(Program& program, std::string_view title, int firstEntry) {
   DrawSixLines(program, title, firstEntry);
-  EditFieldColumn(program,
-                  {firstEntry, kLineCount, kFirstLineRow, kLineColumn, kLineWidth, 15, false});
+  EditFieldColumn(program, {firstEntry, kLineCount, kFirstLineRow, kLineColumn, kLineWidth, 15,
+                            Describe(firstEntry).trimTrailing});
   return AfterSelection::kPrintedOutputMenu;
 }
 
 }  // namespace
 
 AfterSelection EditHeader(Program& program) {
-  return EditSixLines(program, kHeaderTitle, kFirstHeaderEntry);
+  return EditSixLines(program, kHeaderTitle, setting::kHeading1);
 }
 
 AfterSelection EditFooter(Program& program) {
-  return EditSixLines(program, kFooterTitle, kFirstFooterEntry);
+  return EditSixLines(program, kFooterTitle, setting::kFooter1);
 }
 
 }  // namespace cnf

@@ -1,6 +1,7 @@
 #include "editors/LaborTax.h"
 
 #include "editors/TaxRuleScreen.h"
+#include "settings/SettingsSchema.h"
 
 namespace cnf {
 namespace {
@@ -21,8 +22,6 @@ constexpr std::string_view kOptionA =
 constexpr std::string_view kOptionB =
     "B - TAX ON LABOR - Charge Tax On Labor When Account Is Taxable";
 
-constexpr int kLaborTaxEntry = 14;
-
 constexpr TaxRuleScreen kLaborTaxScreen{
     .titleFrame = {2, 25, 4, 55},
     .mainFrame = {6, 7, 20, 75},
@@ -34,7 +33,7 @@ constexpr TaxRuleScreen kLaborTaxScreen{
                      {12, kExplanation5}}},
     .options = {{{14, kOptionA}, {15, kOptionB}}},
     .promptRow = 17,
-    .entry = kLaborTaxEntry,
+    .entry = setting::kLaborTax,
 };
 
 }  // namespace

@@ -7,11 +7,12 @@
 #include "console/FieldEditor.h"
 #include "console/ScreenPrimitives.h"
 #include "settings/SettingText.h"
+#include "settings/SettingsSchema.h"
 
 namespace cnf {
 namespace {
 
-constexpr int kLastLineEntry = 34;
+constexpr const SettingDescription& kLastLine = Describe(setting::kLastLine);
 
 constexpr std::string_view kTitle = "CUSTOMIZED 'LAST PRINTED LINE' ON INVOICE";
 constexpr std::array<ScreenLine, 7> kExplanation = {{
@@ -35,11 +36,12 @@ AfterSelection EditLastLine(Program& program) {
   console.SetColour(14, 0);
   for (const ScreenLine& line : kExplanation) CenterText(console, line.row, line.text);
 
-  std::string text = program.settings[kLastLineEntry];
-  EditField(console, text, 79, 20, 1, kAllClasses, false, 14, program.KeyResult);
+  std::string text = program.settings[kLastLine.entry];
+  EditField(console, text, kLastLine.width, 20, 1, kLastLine.typed, false, 14, program.KeyResult);
   // Whatever key ended the field, the line is kept; trailing blanks would only
   // pad the printed line, leading ones place it.
-  program.settings[kLastLineEntry] = TrimTrailingBlanks(text);
+  program.settings[kLastLine.entry] =
+      kLastLine.trimTrailing ? std::string(TrimTrailingBlanks(text)) : text;
   return AfterSelection::kPrintedOutputMenu;
 }
 

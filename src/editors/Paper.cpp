@@ -8,14 +8,14 @@
 #include "console/KeyChoice.h"
 #include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
-#include "editors/NumericValue.h"
+#include "settings/NumericValue.h"
+#include "settings/SettingsSchema.h"
 
 namespace cnf {
 namespace {
 
-constexpr int kLetterheadEntry = 31;
-constexpr int kStartLineEntry = 32;
-constexpr double kLastStartLine = 15;
+constexpr int kLetterheadEntry = setting::kLetterhead;
+constexpr const SettingDescription& kStartLine = Describe(setting::kStartLine);
 
 constexpr std::string_view kTitle = "USE PLAIN PAPER OR PRINTED STATIONERY";
 constexpr std::array<ScreenLine, 7> kExplanation = {{
@@ -55,11 +55,12 @@ void AskStartLine(Program& program) {
     console.SetColour(14, 0);
     CenterText(console, 20, kStartLineQuestion);
     CenterText(console, 21, kStartLinePrompt);
-    program.settings[kStartLineEntry].clear();
+    program.settings[kStartLine.entry].clear();
     std::string digits;
-    EditField(console, digits, 2, 21, 57, kDigits, false, 15, program.KeyResult);
-    program.settings[kStartLineEntry] = digits;
-    if (NumericValue(digits) <= kLastStartLine) return;
+    EditField(console, digits, kStartLine.width, 21, 57, kStartLine.typed, false, 15,
+              program.KeyResult);
+    program.settings[kStartLine.entry] = digits;
+    if (NumericValue(digits) <= kStartLine.most) return;
     ErrorBuzz(console);
   }
 }
@@ -73,12 +74,12 @@ AfterSelection ChoosePaper(Program& program) {
     return AfterSelection::kPrintedOutputMenu;
   }
   if (program.LastKey == "A") {
-    program.settings[kLetterheadEntry] = "TRUE";
-    program.settings[kStartLineEntry] = "0";
+    program.settings[kLetterheadEntry] = kTrue;
+    program.settings[kStartLine.entry] = "0";
     return AfterSelection::kMainMenu;
   }
   if (program.LastKey == "B") {
-    program.settings[kLetterheadEntry] = "FALSE";
+    program.settings[kLetterheadEntry] = kFalse;
     AskStartLine(program);
   }
   return AfterSelection::kPrintedOutputMenu;

@@ -11,6 +11,7 @@
 #include "editors/HeaderFooter.h"
 #include "editors/LastLine.h"
 #include "editors/Paper.h"
+#include "settings/SettingsSchema.h"
 
 namespace cnf {
 namespace {
@@ -61,28 +62,8 @@ constexpr std::string_view kSampleHeadings =
     "    GRAPHICS                                NORMAL TEXT";
 constexpr std::string_view kGraphicsPrompt = "MAKE YOUR SELECTION (A/B/C/D/E/F): ";
 
-// The characters of printed headings: entry 16 draws the rules, entries 17
-// and 18 fill the left and right halves between them. F is the factory set.
 // The three graphic sets come first: the samples show set i beside set i + 3.
-struct CharacterSet {
-  char letter;
-  char line;
-  char leftFiller;
-  char rightFiller;
-};
-
-constexpr std::array<CharacterSet, 6> kCharacterSets = {{
-    {'A', '\xC4', '\xB1', '\xB1'},  // ─ ▒ ▒
-    {'B', '\xC4', '\xDB', '\xDB'},  // ─ █ █
-    {'C', '\xC4', '\xF0', '\xF0'},  // ─ ≡ ≡
-    {'D', '=', '\\', '/'},
-    {'E', '-', '<', '>'},
-    {'F', '-', '|', '|'},
-}};
 constexpr std::string_view kGraphicsLetters = "ABCDEF";
-constexpr int kLineEntry = 16;
-constexpr int kLeftFillerEntry = 17;
-constexpr int kRightFillerEntry = 18;
 
 bool LeftWithF1OrF10(const Program& program) {
   return program.LastKey == key::F1 || program.LastKey == key::F10;
@@ -114,8 +95,8 @@ std::string SampleHalf(std::string_view leadIn, char left, char right) {
 void DrawSamples(Console& console) {
   const std::string gap(10, ' ');
   for (std::size_t i = 0; i < 3; ++i) {
-    const CharacterSet& graphic = kCharacterSets[i];
-    const CharacterSet& text = kCharacterSets[i + 3];
+    const GraphicsSet& graphic = kGraphicsSets[i];
+    const GraphicsSet& text = kGraphicsSets[i + 3];
     const std::string rule = SampleHalf("    ", graphic.line, graphic.line) + gap +
                              SampleHalf("    ", text.line, text.line);
     const std::string fill =
@@ -169,11 +150,8 @@ AfterSelection ChooseGraphics(Program& program) {
   DrawChoices(console);
   ChooseKey(console, kGraphicsLetters, program.LastKey, program.KeyResult);
   if (LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
-  for (const CharacterSet& set : kCharacterSets) {
-    if (program.LastKey != std::string{set.letter}) continue;
-    program.settings[kLineEntry] = std::string{set.line};
-    program.settings[kLeftFillerEntry] = std::string{set.leftFiller};
-    program.settings[kRightFillerEntry] = std::string{set.rightFiller};
+  for (const GraphicsSet& set : kGraphicsSets) {
+    if (program.LastKey == std::string{set.letter}) StoreGraphicsSet(program.settings, set);
   }
   return AfterSelection::kPrintedOutputMenu;
 }

@@ -7,6 +7,7 @@
 #include "console/ScreenPrimitives.h"
 #include "editors/FieldColumn.h"
 #include "settings/SettingText.h"
+#include "settings/SettingsSchema.h"
 
 namespace cnf {
 namespace {
@@ -26,14 +27,16 @@ constexpr std::array<std::string_view, 11> kLabels = {
     "Enter New Name For 'LABOR CHRGS'....: -----------",
 };
 
-// Entry i (1 to 11) is edited on row i + 7.
-constexpr FieldColumn kNamesColumn{.firstEntry = 1,
-                                   .count = 11,
+constexpr const SettingDescription& kName = Describe(setting::kCategory1);
+
+// Category i (1 to 11) is edited on row i + 7.
+constexpr FieldColumn kNamesColumn{.firstEntry = setting::kCategory1,
+                                   .count = setting::kCategoryCount,
                                    .firstRow = 8,
                                    .column = 54,
-                                   .width = 11,
+                                   .width = kName.width,
                                    .attribute = 14,
-                                   .trimTrailingBlanks = true};
+                                   .trimTrailingBlanks = kName.trimTrailing};
 
 void DrawScreen(Program& program) {
   Console& console = program.console;
@@ -54,8 +57,9 @@ void RenameSalesCategories(Program& program) {
   if (!EditFieldColumn(program, kNamesColumn)) return;
 
   // A completed pass leaves every name blank-padded to the field's width.
-  for (int i = kNamesColumn.firstEntry; i < kNamesColumn.firstEntry + kNamesColumn.count; ++i)
-    program.settings[i].resize(kNamesColumn.width, ' ');
+  for (int i = kNamesColumn.firstEntry; i < kNamesColumn.firstEntry + kNamesColumn.count; ++i) {
+    if (Describe(i).padded) program.settings[i].resize(kNamesColumn.width, ' ');
+  }
 }
 
 }  // namespace cnf

@@ -1,6 +1,7 @@
 #include "editors/ShippingTax.h"
 
 #include "editors/TaxRuleScreen.h"
+#include "settings/SettingsSchema.h"
 
 namespace cnf {
 namespace {
@@ -19,8 +20,6 @@ constexpr std::string_view kExplanation5 =
 constexpr std::string_view kOptionA = "A - NO SHIPPING TAX - NO Sales Tax On Shipping Charges ";
 constexpr std::string_view kOptionB = "B - TAX ON SHIPPING - YES Sales Tax On Shipping Charges";
 
-constexpr int kShippingTaxEntry = 15;
-
 // Row 11 stays empty: the explanation runs 8-10, then 12-13.
 constexpr TaxRuleScreen kShippingTaxScreen{
     .titleFrame = {2, 25, 4, 57},
@@ -33,7 +32,7 @@ constexpr TaxRuleScreen kShippingTaxScreen{
                      {13, kExplanation5}}},
     .options = {{{15, kOptionA}, {16, kOptionB}}},
     .promptRow = 18,
-    .entry = kShippingTaxEntry,
+    .entry = setting::kShippingTax,
 };
 
 }  // namespace

@@ -6,8 +6,9 @@
 
 #include "console/FieldEditor.h"
 #include "console/ScreenPrimitives.h"
-#include "editors/NumericValue.h"
+#include "settings/NumericValue.h"
 #include "settings/SettingText.h"
+#include "settings/SettingsSchema.h"
 
 namespace cnf {
 namespace {
@@ -22,22 +23,17 @@ constexpr std::string_view kCopiesHint = "(Enter The Number Of Copies Needed For
 constexpr std::string_view kTaxRateHint =
     "(eg: 5% =.05   6.5% =.065   6.25% = .0625   10% =.10   12.5% =.125)";
 
-constexpr int kCustomerEntry = 12, kInvoiceEntry = 13, kCopiesEntry = 19, kTaxRateEntry = 30;
+constexpr int kCustomerEntry = setting::kCustomerStart, kInvoiceEntry = setting::kInvoiceStart,
+              kCopiesEntry = setting::kCopies, kTaxRateEntry = setting::kTaxRate;
 constexpr int kCustomerRow = 8, kInvoiceRow = 10, kCopiesRow = 12, kTaxRateRow = 14;
 constexpr int kFieldColumn = 60;
-constexpr int kNumberWidth = 6, kCopiesWidth = 1, kTaxRateWidth = 5;
+constexpr const SettingDescription& kCopies = Describe(kCopiesEntry);
+constexpr const SettingDescription& kTaxRate = Describe(kTaxRateEntry);
 constexpr int kHintRow = 18;
 
-constexpr std::string_view kEmptyNumber = "0";
-constexpr std::string_view kNoCopies = "1";
+constexpr std::string_view kNoCopies = kCopies.whenZero;
 constexpr std::string_view kUnsetTaxRate = ".050";
-constexpr std::string_view kEmptyTaxRate = ".000";
-
-// The bound is the single-precision constant .999, so ".999" itself passes.
-// The field's width keeps the value far inside float's range.
-bool TaxRateTooHigh(const std::string& rate) {
-  return static_cast<float>(NumericValue(rate)) > 0.999f;
-}
+constexpr std::string_view kEmptyTaxRate = kTaxRate.whenEmpty;
 
 void DrawScreen(Program& program) {
   Console& console = program.console;
@@ -67,12 +63,13 @@ void Edit(Program& program, std::string& text, int width, int row, int mask) {
 
 // Customer ID or invoice number: digits, stored blank-padded to six characters.
 void EditNumber(Program& program, int entry, int row) {
+  const SettingDescription& rules = Describe(entry);
   ShowHint(program.console, 22, kNumberHint);
   std::string number(TrimTrailingBlanks(program.settings[entry]));
   program.settings[entry] = number;
-  Edit(program, number, kNumberWidth, row, kDigits);
-  if (number.empty()) number = kEmptyNumber;
-  number.resize(static_cast<std::size_t>(kNumberWidth), ' ');
+  Edit(program, number, rules.width, row, rules.typed);
+  if (number.empty()) number = rules.whenEmpty;
+  if (rules.padded) number.resize(static_cast<std::size_t>(rules.width), ' ');
   program.settings[entry] = number;
 }
 
@@ -80,7 +77,7 @@ void EditCopies(Program& program) {
   ShowHint(program.console, 11, kCopiesHint);
   std::string copies(TrimBlanks(program.settings[kCopiesEntry]));
   program.settings[kCopiesEntry] = copies;
-  Edit(program, copies, kCopiesWidth, kCopiesRow, kDigits);
+  Edit(program, copies, kCopies.width, kCopiesRow, kCopies.typed);
   // The field keeps showing what was typed; no copies at all means one.
   program.settings[kCopiesEntry] = NumericValue(copies) == 0 ? std::string(kNoCopies) : copies;
 }
@@ -91,7 +88,7 @@ void EditTaxRate(Program& program) {
   if (stored.empty()) stored = kUnsetTaxRate;
   std::string rate(TrimBlanks(stored));
   stored = rate;
-  Edit(program, rate, kTaxRateWidth, kTaxRateRow, kDigits | kOtherPrintable);
+  Edit(program, rate, kTaxRate.width, kTaxRateRow, kTaxRate.typed);
   if (rate.empty()) {
     rate = kEmptyTaxRate;
     PrintAt(program.console, kTaxRateRow, kFieldColumn, 15, rate);

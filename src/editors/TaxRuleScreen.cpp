@@ -2,6 +2,7 @@
 
 #include "console/KeyChoice.h"
 #include "console/ScreenPrimitives.h"
+#include "settings/SettingsSchema.h"
 
 namespace cnf {
 namespace {
@@ -29,8 +30,8 @@ void RunTaxRuleScreen(Program& program, const TaxRuleScreen& screen) {
 
   // The choice ends only on A, B, Esc, F1 or F10; only A and B change the rule.
   ChooseKey(console, "AB", program.LastKey, program.KeyResult);
-  if (program.LastKey == "A") program.settings[screen.entry] = "FALSE";
-  if (program.LastKey == "B") program.settings[screen.entry] = "TRUE";
+  if (program.LastKey == "A") program.settings[screen.entry] = kFalse;
+  if (program.LastKey == "B") program.settings[screen.entry] = kTrue;
 }
 
 }  // namespace cnf

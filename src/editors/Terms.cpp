@@ -7,6 +7,7 @@
 #include "console/ScreenPrimitives.h"
 #include "editors/FieldColumn.h"
 #include "settings/SettingText.h"
+#include "settings/SettingsSchema.h"
 
 namespace cnf {
 namespace {
@@ -25,14 +26,16 @@ constexpr std::array<std::string_view, 10> kLabels = {
     "Enter New Terms For Selection 10: -------------------------",
 };
 
-// Term k (1 to 10) is entry k + 19, edited on row k + 7.
-constexpr FieldColumn kTermsColumn{.firstEntry = 20,
-                                   .count = 10,
+constexpr const SettingDescription& kTerm = Describe(setting::kTerms1);
+
+// Term k (1 to 10) is edited on row k + 7.
+constexpr FieldColumn kTermsColumn{.firstEntry = setting::kTerms1,
+                                   .count = setting::kTermsCount,
                                    .firstRow = 8,
                                    .column = 46,
-                                   .width = 25,
+                                   .width = kTerm.width,
                                    .attribute = 14,
-                                   .trimTrailingBlanks = true};
+                                   .trimTrailingBlanks = kTerm.trimTrailing};
 
 void DrawScreen(Program& program) {
   Console& console = program.console;
@@ -54,8 +57,8 @@ void CustomizeTerms(Program& program) {
 
   // A completed pass leaves every term in upper case, blank-padded to the field's width.
   for (int i = kTermsColumn.firstEntry; i < kTermsColumn.firstEntry + kTermsColumn.count; ++i) {
-    UpperCaseLetters(program.settings[i]);
-    program.settings[i].resize(kTermsColumn.width, ' ');
+    if (Describe(i).upperCase) UpperCaseLetters(program.settings[i]);
+    if (Describe(i).padded) program.settings[i].resize(kTermsColumn.width, ' ');
   }
 }
 

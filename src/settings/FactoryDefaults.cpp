@@ -1,12 +1,13 @@
 #include <array>
 #include <string_view>
 
+#include "settings/SettingsSchema.h"
 #include "settings/SettingsTable.h"
 
 namespace cnf {
 namespace {
 
-// Entry 34, the last line of every invoice, is composed: 79 characters.
+// The last line of every invoice, is composed: 79 characters.
 std::string DefaultLastLine() {
   return "Sales Rep.: " + std::string(20, '_') + std::string(12, ' ') +
          "Customer Rep.: " + std::string(20, '_');
@@ -18,7 +19,7 @@ constexpr std::string_view kHowToLine4 = "Use The 'RECONFIGURE' Selection";
 constexpr std::string_view kHowToLine5 = "On The Main Menu. Then, After The Next";
 constexpr std::string_view kHowToLine6 = "Menu Appears, Choose Menu Selection 'P'.";
 
-// Entries 1 to 46 in order; entry 34 is composed above and left empty here.
+// Entries 1 to 46 in order; the last line is composed above and left empty here.
 // clang-format off
 constexpr std::array<std::string_view, SettingsTable::kEntryCount> kDefaults = {
     "Sale Cat #1",                                 // 1
@@ -73,7 +74,7 @@ constexpr std::array<std::string_view, SettingsTable::kEntryCount> kDefaults = {
 }  // namespace
 
 std::string FactoryDefault(int entry) {
-  if (entry == 34) return DefaultLastLine();
+  if (entry == setting::kLastLine) return DefaultLastLine();
   return std::string(kDefaults[static_cast<std::size_t>(entry - 1)]);
 }
 

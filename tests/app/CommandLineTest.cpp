@@ -17,5 +17,15 @@ TEST(ParseArguments, OnlyHelpAndVersionAreKnown) {
   EXPECT_EQ(ParseArguments(Args{"QX.CNF"}), CommandAction::kUsageError);
 }
 
+TEST(ParseArguments, SubcommandsAndDashCGoToTheSubcommands) {
+  using Args = std::vector<std::string_view>;
+  for (const Args& args : {Args{"list"}, Args{"get", "--all"}, Args{"set"}, Args{"reset"},
+                           Args{"check", "x"}, Args{"-C", "dir", "get", "copies"}, Args{"-C"}}) {
+    EXPECT_EQ(ParseArguments(args), CommandAction::kSubcommand) << args[0];
+  }
+  EXPECT_EQ(ParseArguments(Args{"LIST"}), CommandAction::kUsageError);
+  EXPECT_EQ(ParseArguments(Args{"--all"}), CommandAction::kUsageError);
+}
+
 }  // namespace
 }  // namespace cnf

@@ -4,10 +4,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
+#include "app/SettingsListing.h"
+#include "console/CodePage437.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsSchema.h"
 #include "support/TempFolder.h"
 
 namespace cnf {
@@ -19,12 +25,16 @@ struct Outcome {
   std::string err;
 };
 
-// Runs the binary with arguments in the current folder, stdin from /dev/null.
-Outcome RunBinary(const std::vector<std::string>& arguments) {
-  const std::string outPath = "stdout.txt", errPath = "stderr.txt";
+// Runs the binary with arguments in the current folder, in a UTF-8 locale,
+// with input on stdin (none: /dev/null).
+Outcome RunBinary(const std::vector<std::string>& arguments,
+                  const std::optional<std::string>& input = std::nullopt) {
+  const std::string inPath = "stdin.txt", outPath = "stdout.txt", errPath = "stderr.txt";
+  if (input) test::WriteBytes(inPath, *input);
   const pid_t child = ::fork();
   if (child == 0) {
-    ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    ::dup2(::open(input ? inPath.c_str() : "/dev/null", O_RDONLY), STDIN_FILENO);
     ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
     ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
     std::vector<char*> argv{const_cast<char*>(CNF_BINARY)};
@@ -39,6 +49,7 @@ Outcome RunBinary(const std::vector<std::string>& arguments) {
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   outcome.out = test::ReadBytes(outPath);
   outcome.err = test::ReadBytes(errPath);
+  std::filesystem::remove(inPath);
   std::filesystem::remove(outPath);
   std::filesystem::remove(errPath);
   return outcome;
@@ -61,7 +72,10 @@ TEST(CommandLine, AnyOtherArgumentIsAUsageError) {
   const Outcome outcome = RunBinary({"--frobnicate"});
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.out, "");
-  EXPECT_EQ(outcome.err, "usage: cnf-qx21 [--help | --version]\n");
+  EXPECT_EQ(outcome.err,
+            "usage: cnf-qx21 [--help | --version]\n"
+            "       cnf-qx21 [-C DIR] list | get NAME... | get --all | set [NAME=VALUE...] | "
+            "reset | check\n");
 }
 
 TEST(StartUp, SettingsFileThatCannotBeWrittenEndsWithAClearMessage) {
@@ -78,6 +92,230 @@ TEST(StartUp, WithoutATerminalItSaysSo) {
   const Outcome outcome = RunBinary({});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("terminal"), std::string::npos) << outcome.err;
+}
+
+// A settings file as the screens leave it: padded names and numbers, upper-case
+// terms, a graphic set, CP437 letters, LF line ends from another editor.
+std::string ScreenWrittenFile() {
+  SettingsTable table;
+  SetFactoryDefaults(table);
+  table[1] = "Caf\x82       ";
+  table[12] = "1000  ";
+  table[20] =
+      "NET 30 D\xA1"
+      "AS" +
+      std::string(14, ' ');
+  table[30] = ".0625";
+  StoreGraphicsSet(table, kGraphicsSets[0]);
+  table[35] =
+      "ACME \x9C"
+      "5 OFFERS";
+  std::string bytes = FormatSettings(table);
+  std::erase(bytes, '\r');
+  return bytes;
+}
+
+std::optional<SettingsTable> FileSettings(const std::string& path) {
+  return ParseSettings(test::ReadBytes(path));
+}
+
+TEST(Subcommands, GetAllIntoSetLeavesTheFileByteForByte) {
+  test::TempFolder folder;
+  const std::string original = ScreenWrittenFile();
+  test::WriteBytes("QX.CNF", original);
+  const Outcome got = RunBinary({"get", "--all"});
+  ASSERT_EQ(got.status, 0) << got.err;
+  EXPECT_EQ(got.out.rfind("category.1=Caf\u00e9\n", 0), 0u) << got.out;
+  EXPECT_NE(got.out.find("\ngraphics=A\ncopies=1\n"), std::string::npos) << got.out;
+  EXPECT_NE(got.out.find("\nheading.1=ACME \u00a35 OFFERS\n"), std::string::npos) << got.out;
+  const Outcome set = RunBinary({"set"}, got.out);
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(set.err, "");
+  EXPECT_EQ(test::ReadBytes("QX.CNF"), original);
+}
+
+TEST(Subcommands, GetAllIntoSetKeepsEvenValuesTheScreensWouldRefuse) {
+  test::TempFolder folder;
+  SettingsTable table;
+  SetFactoryDefaults(table);
+  table[16] = "*";
+  table[17] = "(";
+  table[18] = ")";
+  table[19] = "x";
+  table[30] = "5";
+  const std::string original = FormatSettings(table);
+  test::WriteBytes("QX.CNF", original);
+  const Outcome got = RunBinary({"get", "--all"});
+  EXPECT_NE(got.out.find("\ngraphics.line=*\ngraphics.left=(\ngraphics.right=)\ncopies=x\n"),
+            std::string::npos)
+      << got.out;
+  const Outcome set = RunBinary({"set"}, got.out);
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(test::ReadBytes("QX.CNF"), original);
+  EXPECT_EQ(RunBinary({"check"}).status, 1) << "check is where such values show";
+  // Changing one of the three makes them answer for the set.
+  EXPECT_EQ(RunBinary({"set", "graphics.line=-"}).status, 1);
+  EXPECT_EQ(RunBinary({"set", "graphics.line=-", "17=<", "graphics.right=>"}).status, 0);
+  EXPECT_EQ(RunBinary({"get", "graphics"}).out, "E\n");
+}
+
+TEST(Subcommands, SettingsKeptInAFileCarryOverToAnotherFolder) {
+  test::TempFolder folder;
+  test::WriteBytes("QX.CNF", ScreenWrittenFile());
+  const Outcome got = RunBinary({"get", "--all"});
+  std::filesystem::create_directory("other");
+  // A new machine has no settings file yet.
+  const Outcome set = RunBinary({"-C", "other", "set"}, got.out);
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(FileSettings("other/QX.CNF"), FileSettings("QX.CNF"));
+  EXPECT_EQ(RunBinary({"-C", "other", "get", "--all"}).out, got.out);
+}
+
+TEST(Subcommands, SetStoresAsTheScreensDoAndSaysWhatItChanged) {
+  test::TempFolder folder;
+  ASSERT_EQ(RunBinary({"reset"}).status, 0);
+  const Outcome set = RunBinary({"set", "terms.1=net 30 d\u00edas", "customer.start=1000",
+                                 "graphics=b", "tax.labor=false", "33=12"});
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(set.err, "cnf-qx21: terms.1: stored in upper case\n");
+  const std::string bytes = test::ReadBytes("QX.CNF");
+  EXPECT_NE(bytes.find("\r\nNET 30 D\xA1"
+                       "AS              \r\n"),
+            std::string::npos);
+  EXPECT_NE(bytes.find("\r\n1000  \r\n"), std::string::npos);
+  const auto table = FileSettings("QX.CNF");
+  ASSERT_TRUE(table);
+  EXPECT_EQ((*table)[17], "\xDB");
+  EXPECT_EQ((*table)[14], "FALSE");
+  EXPECT_EQ((*table)[33], "12");
+  EXPECT_EQ(RunBinary({"get", "terms.1", "graphics", "envelope.tab"}).out,
+            "NET 30 D\u00edAS\nB\n12\n");
+}
+
+TEST(Subcommands, ARefusedValueChangesNothing) {
+  test::TempFolder folder;
+  const std::string original = ScreenWrittenFile();
+  const struct {
+    std::vector<std::string> arguments;
+    std::string says;
+  } cases[] = {
+      {{"set", "copies=3", "envelope.tab=46"}, "envelope.tab: \"46\" refused: must be 1 to 45"},
+      {{"set", "tax.rate=.5", "tax.rate=1.5"}, "tax.rate: \"1.5\" refused: must not be above .999"},
+      {{"set", "heading.1=Price \u20ac5"}, "\"\u20ac\" has no form in code page 437"},
+      {{"set", "customer.start=1234567"}, "customer.start: \"1234567\" refused: takes at most 6"},
+      {{"set", "graphics.line=*"}, "entries 16 to 18 hold none of the graphics sets"},
+      {{"set", "letterhead=maybe"}, "letterhead: \"maybe\" refused: must be TRUE or FALSE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    test::WriteBytes("QX.CNF", original);
+    const Outcome outcome = RunBinary(c.arguments);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("nothing was saved"), std::string::npos) << outcome.err;
+    EXPECT_EQ(test::ReadBytes("QX.CNF"), original);
+    EXPECT_EQ(test::FolderListing(), "QX.CNF\n");
+  }
+}
+
+TEST(Subcommands, ListIsThePagePrintedThroughLp) {
+  test::TempFolder folder;
+  test::WriteBytes("QX.CNF", ScreenWrittenFile());
+  const Outcome listed = RunBinary({"list"});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  char today[16];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  std::strftime(today, sizeof today, "%m-%d-%Y", &local);
+  EXPECT_EQ(listed.out, Cp437ToUtf8(SettingsListingPage(*FileSettings("QX.CNF"), today)));
+  EXPECT_NE(listed.out.find('\f'), std::string::npos) << "not a terminal: the form feed stays";
+}
+
+TEST(Subcommands, CheckReportsWhatTheScreensWouldNotAcceptAndChangesNothing) {
+  test::TempFolder folder;
+  ASSERT_EQ(RunBinary({"reset"}).status, 0);
+  const Outcome clean = RunBinary({"check"});
+  EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+  EXPECT_EQ(clean.out, "");
+
+  std::string bytes = test::ReadBytes("QX.CNF");
+  bytes.replace(bytes.find("\r\n9999\r\n"), 8, "\r\n99x9\r\n");
+  bytes.replace(bytes.find("\r\n|\r\n"), 5, "\r\n/\r\n");
+  bytes.replace(bytes.find("\r\nPAID - CASH\r\n"), 15, "\r\nPaid - cash\r\n");
+  test::WriteBytes("QX.CNF", bytes);
+  const Outcome found = RunBinary({"check"});
+  EXPECT_EQ(found.status, 1);
+  EXPECT_EQ(found.out,
+            "QX.CNF: invoice.start \"99x9\": \"x\" cannot be typed here (only digits)\n"
+            "QX.CNF: terms.1 \"Paid - cash\": its screen would store \"PAID - CASH\"\n"
+            "QX.CNF: graphics: entries 16 to 18 hold none of the graphics sets A to F\n");
+  EXPECT_EQ(test::ReadBytes("QX.CNF"), bytes);
+}
+
+TEST(Subcommands, DashCWorksOnTheNamedFolderOnly) {
+  test::TempFolder folder;
+  std::filesystem::create_directory("shop");
+  EXPECT_EQ(RunBinary({"-C", "shop", "reset"}).status, 0);
+  EXPECT_EQ(RunBinary({"-C", "shop", "set", "copies=2"}).status, 0);
+  EXPECT_EQ(RunBinary({"-C", "shop", "get", "copies"}).out, "2\n");
+  EXPECT_EQ(test::FolderListing(), "shop\n") << "the current folder stays as it was";
+  const Outcome missing = RunBinary({"-C", "nowhere", "get", "copies"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "cnf-qx21: nowhere/QX.CNF: No such file or directory\n");
+}
+
+TEST(Subcommands, ExitStatuses) {
+  test::TempFolder folder;
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+  } cases[] = {
+      {{"get", "copies"}, 1},  // no settings file yet
+      {{"check"}, 1},
+      {{"list"}, 1},
+      {{"reset"}, 0},
+      {{"get", "copies"}, 0},
+      {{"get", "19", "graphics", "category.11"}, 0},
+      {{"set", "copies=2"}, 0},
+      {{"check"}, 0},
+      {{"list"}, 0},
+      {{"set", "copies=x"}, 1},
+      {{"get"}, 2},
+      {{"get", "nosuch"}, 2},
+      {{"get", "--all", "copies"}, 2},
+      {{"set", "copies"}, 2},
+      {{"set", "nosuch=1"}, 2},
+      {{"list", "extra"}, 2},
+      {{"reset", "now"}, 2},
+      {{"-C"}, 2},
+      {{"-C", "."}, 2},
+      {{"frobnicate"}, 2},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& argument : c.arguments) line += argument + " ";
+    const Outcome outcome = RunBinary(c.arguments);
+    EXPECT_EQ(outcome.status, c.status) << line << "\n" << outcome.err;
+    if (c.status == 2) {
+      EXPECT_NE(outcome.err.find("usage: cnf-qx21"), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(RunBinary({"get", "copies"}).out, "2\n") << "refused and malformed sets saved nothing";
+}
+
+TEST(Subcommands, AFileThatIsNotASettingsFileIsNamedAndKept) {
+  test::TempFolder folder;
+  test::WriteBytes("QX.CNF", "ORVO-MAXI 1.0\r\nold\r\n");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"get", "copies"}, {"set", "copies=2"}, {"check"}}) {
+    const Outcome outcome = RunBinary(arguments);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "cnf-qx21: QX.CNF: not a settings file of ORVO-MAXI 2.1\n");
+  }
+  EXPECT_EQ(test::ReadBytes("QX.CNF"), "ORVO-MAXI 1.0\r\nold\r\n");
+  EXPECT_EQ(RunBinary({"reset"}).status, 0) << "reset replaces it";
+  EXPECT_EQ(RunBinary({"get", "copies"}).out, "1\n");
 }
 
 }  // namespace

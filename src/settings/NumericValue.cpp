@@ -1,4 +1,4 @@
-#include "editors/NumericValue.h"
+#include "settings/NumericValue.h"
 
 #include <cstdint>
 

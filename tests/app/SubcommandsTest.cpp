@@ -1,0 +1,221 @@
+#include "app/Subcommands.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <functional>
+
+#include "app/SettingsListing.h"
+#include "console/CodePage437.h"
+#include "editors/Envelope.h"
+#include "editors/HeaderFooter.h"
+#include "editors/LaborTax.h"
+#include "editors/LastLine.h"
+#include "editors/Paper.h"
+#include "editors/PrintedOutput.h"
+#include "editors/SalesCategories.h"
+#include "editors/ShippingTax.h"
+#include "editors/StartingNumbers.h"
+#include "editors/Terms.h"
+#include "settings/SettingsFile.h"
+#include "support/TempFolder.h"
+#include "support/TestProgram.h"
+
+namespace cnf {
+namespace {
+
+using test::Keys;
+
+// The character set of the test's locale for its lifetime.
+class Locale {
+ public:
+  explicit Locale(const char* name) : old_(std::setlocale(LC_CTYPE, nullptr)) {
+    if (!std::setlocale(LC_CTYPE, name)) ADD_FAILURE() << "no locale " << name;
+  }
+  ~Locale() { std::setlocale(LC_CTYPE, old_.c_str()); }
+
+ private:
+  std::string old_;
+};
+
+SubcommandResult RunCommand(const std::vector<std::string_view>& arguments,
+                            SubcommandContext context = {}) {
+  return RunSubcommand(arguments, context);
+}
+
+// Keys that replace field index of a column of count fields with cp437, then
+// leave every field after it with Enter: a completed pass.
+Keys ColumnAnswer(int index, int count, std::string_view cp437) {
+  Keys keys;
+  keys.Press(key::Enter, index).Press(key::Home).Press(key::CtrlEnd).Type(cp437);
+  keys.Press(key::Enter, count - index);
+  return keys;
+}
+
+// One answer given to a screen by keys and to set as NAME=VALUE (in UTF-8).
+struct SameAnswer {
+  std::string name;
+  std::string value;
+  std::function<void(Program&)> screen;
+  Keys keys;
+  std::vector<int> entries;  // what both must store alike
+};
+
+std::vector<SameAnswer> Answers() {
+  const auto categories = [](Program& p) { RenameSalesCategories(p); };
+  const auto terms = [](Program& p) { CustomizeTerms(p); };
+  const auto numbers = [](Program& p) { SetStartingNumbers(p); };
+  const auto header = [](Program& p) { EditHeader(p); };
+  const auto footer = [](Program& p) { EditFooter(p); };
+  const auto lastLine = [](Program& p) { EditLastLine(p); };
+  const auto paper = [](Program& p) { ChoosePaper(p); };
+  const auto envelope = [](Program& p) { ChooseEnvelope(p); };
+  const auto graphics = [](Program& p) { ChooseGraphics(p); };
+  const auto labor = [](Program& p) { SetLaborTax(p); };
+  const auto shipping = [](Program& p) { SetShippingTax(p); };
+  const std::string x30(30, 'x');
+  return {
+      {"category.3", "Food", categories, ColumnAnswer(2, 11, "Food"), {3}},
+      {"category.11",
+       "Caf\u00e9 & Bar Pub",
+       categories,
+       ColumnAnswer(10, 11, "Caf\x82 & Bar Pub"),
+       {11}},
+      {"1", "", categories, ColumnAnswer(0, 11, ""), {1}},
+      {"category.5", "  Tea  ", categories, ColumnAnswer(4, 11, "  Tea  "), {5}},
+      {"terms.2",
+       "net 30 d\u00edas",
+       terms,
+       ColumnAnswer(1, 10,
+                    "net 30 d\xA1"
+                    "as"),
+       {21}},
+      {"terms.10", x30, terms, ColumnAnswer(9, 10, x30), {29}},
+      {"customer.start", "1000", numbers, ColumnAnswer(0, 4, "1000"), {12}},
+      {"customer.start", "", numbers, ColumnAnswer(0, 4, ""), {12}},
+      {"invoice.start", "123456", numbers, ColumnAnswer(1, 4, "123456"), {13}},
+      {"copies", "0", numbers, ColumnAnswer(2, 4, "0"), {19}},
+      {"copies", "", numbers, ColumnAnswer(2, 4, ""), {19}},
+      {"copies", "4", numbers, ColumnAnswer(2, 4, "4"), {19}},
+      {"tax.rate", ".0625", numbers, ColumnAnswer(3, 4, ".0625"), {30}},
+      {"tax.rate", "", numbers, ColumnAnswer(3, 4, ""), {30}},
+      {"tax.rate", "-.05", numbers, ColumnAnswer(3, 4, "-.05"), {30}},
+      {"tax.rate", ".999", numbers, ColumnAnswer(3, 4, ".999"), {30}},
+      {"heading.2", "  ACME  ", header, ColumnAnswer(1, 6, "  ACME  "), {36}},
+      {"footer.6", std::string(51, '*'), footer, ColumnAnswer(5, 6, std::string(51, '*')), {46}},
+      {"last-line", "  Thank you   ", lastLine, ColumnAnswer(0, 1, "  Thank you   "), {34}},
+      {"start-line", "07", paper, Keys().Type("B07").Press(key::Enter), {32}},
+      {"start-line", "", paper, Keys().Type("B").Press(key::Enter), {32}},
+      {"letterhead", "false", paper, Keys().Type("B").Press(key::Enter), {31}},
+      {"letterhead", "TRUE", paper, Keys().Type("A"), {31}},
+      {"envelope.tab", "45", envelope, Keys().Type("A45").Press(key::Enter), {33}},
+      {"envelope.tab", "", envelope, Keys().Type("A").Press(key::Enter), {33}},
+      {"graphics", "c", graphics, Keys().Type("CC"), {16, 17, 18}},
+      {"graphics", "D", graphics, Keys().Type("CD"), {16, 17, 18}},
+      {"tax.labor", "FALSE", labor, Keys().Type("A"), {14}},
+      {"tax.shipping", "true", shipping, Keys().Type("B"), {15}},
+  };
+}
+
+// Line n of the file is entry n - 1; the bytes as written, blanks and all.
+std::string FileEntry(const std::string& bytes, int entry) {
+  std::size_t start = 0;
+  for (int line = 0; line < entry; ++line) start = bytes.find("\r\n", start) + 2;
+  return bytes.substr(start, bytes.find("\r\n", start) - start);
+}
+
+TEST(Subcommands, SetStoresWhatTheScreenStoresForTheSameAnswer) {
+  const Locale utf8("C.UTF-8");
+  for (const SameAnswer& answer : Answers()) {
+    SCOPED_TRACE(answer.name + "=" + answer.value);
+    test::TestProgram t(answer.keys);
+    answer.screen(t.program);
+    // The screen's edits as F10 would write them.
+    const std::string screenBytes = FormatSettings(t.settings());
+
+    test::TempFolder folder;
+    ASSERT_EQ(RunCommand({"reset"}).status, 0);
+    const std::string assignment = answer.name + "=" + answer.value;
+    const SubcommandResult set = RunCommand({"set", assignment});
+    ASSERT_EQ(set.status, 0) << set.err;
+    const std::string setBytes = test::ReadBytes("QX.CNF");
+    for (int entry : answer.entries) {
+      EXPECT_EQ(FileEntry(setBytes, entry), FileEntry(screenBytes, entry)) << "entry " << entry;
+    }
+  }
+}
+
+TEST(Subcommands, ListIsThePageTheListingSelectionPrints) {
+  test::TestProgram t(Keys().Press(key::Enter));
+  t.settings()[1] = "Caf\x82";
+  t.settings()[20] =
+      "NET 30 D\xA1"
+      "AS";
+  PrintSettingsList(t.program);
+  ASSERT_EQ(t.platform.pages.size(), 1u);
+
+  const Locale utf8("C.UTF-8");
+  test::TempFolder folder;
+  ASSERT_FALSE(SaveSettings(t.settings()));
+  SubcommandContext context;
+  context.today = t.platform.today;
+  const SubcommandResult listed = RunCommand({"list"}, context);
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out, Cp437ToUtf8(t.platform.pages[0]));
+
+  context.outputIsTerminal = true;
+  std::string withoutFormFeed = Cp437ToUtf8(t.platform.pages[0]);
+  std::erase(withoutFormFeed, '\f');
+  EXPECT_EQ(RunCommand({"list"}, context).out, withoutFormFeed) << "a terminal gets no form feed";
+}
+
+TEST(Subcommands, ASaveThatFailsSaysWhyAndKeepsTheFile) {
+  test::TempFolder folder;
+  ASSERT_EQ(RunCommand({"reset"}).status, 0);
+  const std::string before = test::ReadBytes("QX.CNF");
+  {
+    const test::FileSizeLimit full(100);
+    const SubcommandResult set = RunCommand({"set", "copies=2"});
+    EXPECT_EQ(set.status, 1);
+    EXPECT_EQ(set.err, "cnf-qx21: the settings could not be saved: QX.CNF: File too large\n");
+    const SubcommandResult reset = RunCommand({"reset"});
+    EXPECT_EQ(reset.status, 1);
+    EXPECT_NE(reset.err.find("QX.CNF: File too large"), std::string::npos) << reset.err;
+  }
+  EXPECT_EQ(test::ReadBytes("QX.CNF"), before);
+  EXPECT_EQ(test::FolderListing(), "QX.CNF\n");
+
+  std::filesystem::remove("QX.CNF");
+  std::filesystem::create_directory("QX.CNF");
+  const SubcommandResult set = RunCommand({"set", "copies=2"});
+  EXPECT_EQ(set.status, 1);
+  EXPECT_EQ(set.err, "cnf-qx21: QX.CNF: Is a directory\n");
+  EXPECT_TRUE(std::filesystem::is_directory("QX.CNF"));
+}
+
+TEST(LocaleText, ConvertsBetweenTheLocaleAndCodePage437) {
+  const Locale utf8("C.UTF-8");
+  std::string reason;
+  EXPECT_EQ(LocaleToCp437("Caf\u00e9 \u2500\u2592 \u00a3", reason), "Caf\x82 \xC4\xB1 \x9C");
+  EXPECT_EQ(LocaleToCp437("5 \u20ac", reason), std::nullopt);
+  EXPECT_EQ(reason, "\"\u20ac\" has no form in code page 437");
+  EXPECT_EQ(LocaleToCp437("bad \xC3", reason), std::nullopt) << "a cut UTF-8 sequence";
+  EXPECT_EQ(LocaleToCp437("bad \xFF", reason), std::nullopt);
+  bool complete = true;
+  EXPECT_EQ(Cp437ToLocale("Caf\x82 \xC4\xB1 \x9C", complete), "Caf\u00e9 \u2500\u2592 \u00a3");
+  EXPECT_TRUE(complete);
+}
+
+TEST(LocaleText, AnAsciiLocaleRefusesAndMarksWhatItCannotHold) {
+  const Locale ascii("C");
+  std::string reason;
+  EXPECT_EQ(LocaleToCp437("plain", reason), "plain");
+  EXPECT_EQ(LocaleToCp437("Caf\xC3\xA9", reason), std::nullopt);
+  EXPECT_FALSE(reason.empty());
+  bool complete = true;
+  EXPECT_EQ(Cp437ToLocale("Caf\x82", complete), "Caf?");
+  EXPECT_FALSE(complete);
+}
+
+}  // namespace
+}  // namespace cnf
