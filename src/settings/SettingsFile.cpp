@@ -231,7 +231,10 @@ RenameOutcome ReplaceByRename(const std::string& name, const PathParts& parts,
                               const std::string& target, const struct stat* old,
                               std::string_view bytes, FileError& reason) {
   std::string temporary;
-  FileDescriptor fd(::open(parts.folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  // An unnamed file is named later through /proc; without /proc a named one is used.
+  FileDescriptor fd(::access("/proc/self/fd", X_OK) == 0
+                        ? ::open(parts.folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)
+                        : -1);
   const bool unnamed = fd.get() >= 0;
   if (!unnamed) {
     temporary = parts.folder + TemporaryPrefix(parts.base) + std::string(kTemporarySuffix);
