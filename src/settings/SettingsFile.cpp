@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -21,11 +22,11 @@
 namespace cnf {
 namespace {
 
-// An empty temporary file older than this, and not locked, was left by a save that
-// never ended; one with content is stale as soon as no save holds its lock.
+// A temporary file is named ".QX.CNF.<pid>-" and six letters or digits. One that no
+// save holds locked is stale when it has content, when its process is gone, or when
+// it is older than this (an empty file may belong to a save about to lock it).
 constexpr std::time_t kStaleSeconds = 5;
-// mkostemp's six-character suffix.
-constexpr std::string_view kTemporarySuffix = "XXXXXX";
+constexpr std::string_view kTemporarySuffix = "XXXXXX";  // mkostemp's six characters
 
 // Splits at CR LF, LF and lone CR; a last line without an ending counts too.
 std::vector<std::string_view> SplitLines(std::string_view bytes, std::size_t maxLines) {
@@ -111,6 +112,32 @@ PathParts SplitPath(const std::string& path) {
 }
 
 std::string TemporaryPrefix(const std::string& base) { return "." + base + "."; }
+
+// This process's temporary names for base, before the six characters.
+std::string OwnTemporaryStart(const std::string& base) {
+  return TemporaryPrefix(base) + std::to_string(::getpid()) + "-";
+}
+
+// The process id in a temporary name for base; nothing when the name is not one.
+std::optional<pid_t> TemporaryOwner(std::string_view name, const std::string& base) {
+  const std::string prefix = TemporaryPrefix(base);
+  if (!name.starts_with(prefix)) return std::nullopt;
+  name.remove_prefix(prefix.size());
+  const auto dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9) return std::nullopt;
+  const std::string_view digits = name.substr(0, dash);
+  const std::string_view suffix = name.substr(dash + 1);
+  const auto isDigit = [](char ch) { return ch >= '0' && ch <= '9'; };
+  const auto isAlnum = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; };
+  if (!std::all_of(digits.begin(), digits.end(), isDigit) ||
+      suffix.size() != kTemporarySuffix.size() ||
+      !std::all_of(suffix.begin(), suffix.end(), isAlnum)) {
+    return std::nullopt;
+  }
+  const long id = std::stol(std::string(digits));
+  if (id <= 0) return std::nullopt;
+  return static_cast<pid_t>(id);
+}
 
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
@@ -237,7 +264,7 @@ RenameOutcome ReplaceByRename(const std::string& name, const PathParts& parts,
                         : -1);
   const bool unnamed = fd.get() >= 0;
   if (!unnamed) {
-    temporary = parts.folder + TemporaryPrefix(parts.base) + std::string(kTemporarySuffix);
+    temporary = parts.folder + OwnTemporaryStart(parts.base) + std::string(kTemporarySuffix);
     fd = FileDescriptor(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) {
       reason = Reason(name, errno);
@@ -261,7 +288,7 @@ RenameOutcome ReplaceByRename(const std::string& name, const PathParts& parts,
     error = errno;
   if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
   if (error == 0 && unnamed) {
-    error = NameUnnamedFile(fd.get(), parts.folder, TemporaryPrefix(parts.base), temporary);
+    error = NameUnnamedFile(fd.get(), parts.folder, OwnTemporaryStart(parts.base), temporary);
     if (error != 0) temporary.clear();
   }
   // Renamed while still open and locked: a starting run never takes it for stale.
@@ -376,25 +403,21 @@ FileError ReplaceFile(const std::string& path, std::string_view bytes) {
 
 void RemoveStaleTemporaries(const std::string& path) {
   const PathParts parts = SplitPath(ResolveTarget(path));
-  const std::string prefix = TemporaryPrefix(parts.base);
   DIR* folder = ::opendir(parts.folder.c_str());
   if (folder == nullptr) return;
   const int folderFd = ::dirfd(folder);
   const std::time_t now = std::time(nullptr);
   while (const dirent* entry = ::readdir(folder)) {
-    const std::string_view name = entry->d_name;
-    if (!name.starts_with(prefix) || name.size() != prefix.size() + kTemporarySuffix.size() ||
-        !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                     [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; })) {
-      continue;
-    }
+    const auto owner = TemporaryOwner(entry->d_name, parts.base);
+    if (!owner) continue;
     const int fd = ::openat(folderFd, entry->d_name,
                             O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat info {};
-    // Only what a save of ours left: an ordinary file of our own, old and not locked.
+    // Only what a save of ours left: an ordinary file of our own that no save holds.
+    const bool ownerGone = ::kill(*owner, 0) != 0 && errno == ESRCH;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-        (info.st_size > 0 || now - info.st_mtime >= kStaleSeconds) &&
+        (info.st_size > 0 || ownerGone || now - info.st_mtime >= kStaleSeconds) &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       ::unlinkat(folderFd, entry->d_name, 0);
     }

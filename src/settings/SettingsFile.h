@@ -70,8 +70,9 @@ FileError ReplaceFile(const std::string& path, std::string_view bytes);
 
 // Removes the temporary files of saves that were cut short (the program killed
 // mid-save) from the folder of path: ordinary files named as ReplaceFile names
-// them (".QX.CNF." and six letters or digits), owned by us, not locked by a save
-// in progress, and holding bytes or older than a few seconds.
+// them (".QX.CNF.", the saving process's id, "-" and six letters or digits),
+// owned by us, not locked by a save in progress, and holding bytes, or left by
+// a process that is gone, or older than a few seconds.
 void RemoveStaleTemporaries(const std::string& path = std::string(kSettingsFileName));
 
 }  // namespace cnf

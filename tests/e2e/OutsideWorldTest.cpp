@@ -87,10 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A save cut short by kill -9 left its temporary file; the next start removes it.
 TEST_F(TerminalSession, StartRemovesWhatAnInterruptedSaveLeft) {
-  std::ofstream(folder_ / ".QX.CNF.k9Stop", std::ios::binary) << "ORVO-MAXI 2.1\r\nhalf";
+  std::ofstream(folder_ / ".QX.CNF.1-k9Stop", std::ios::binary) << "ORVO-MAXI 2.1\r\nhalf";
   Start();
   ASSERT_TRUE(WaitForMenu());
-  EXPECT_FALSE(fs::exists(folder_ / ".QX.CNF.k9Stop"));
+  EXPECT_FALSE(fs::exists(folder_ / ".QX.CNF.1-k9Stop"));
   EXPECT_TRUE(fs::exists(folder_ / "QX.CNF"));
 }
 

@@ -394,28 +394,48 @@ void Age(const std::string& path, int seconds) {
 
 // What a save cut short by kill -9 left goes at the next load; nothing else does.
 TEST_F(SettingsDisk, LoadRemovesOnlyTheStaleTemporariesOfCutShortSaves) {
-  WriteBytes(".QX.CNF.a1B2c3", "half a file");  // killed mid-write: stale at once
-  WriteBytes(".QX.CNF.Empty1", "");             // killed before its first byte, long ago
-  Age(".QX.CNF.Empty1", 60);
-  WriteBytes(".QX.CNF.Young1", "");               // a save that may just have begun
-  WriteBytes(".QX.CNF.Locked", "being written");  // a live save of another session
-  const int lock = ::open(".QX.CNF.Locked", O_RDONLY | O_CLOEXEC);
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string live = std::to_string(::getpid());
+  const std::string dead = std::to_string(gone);
+  const std::vector<std::string> removed = {
+      ".QX.CNF." + live + "-a1B2c3",  // killed mid-write: content and no lock
+      ".QX.CNF." + live + "-Empty1",  // killed before its first byte, long ago
+      ".QX.CNF." + dead + "-Empty2",  // killed before its first byte, its process gone
+  };
+  std::vector<std::string> kept = {
+      ".QX.CNF." + live + "-Young1",  // a save that may be about to lock it
+      ".QX.CNF." + live + "-Locked",  // a live save of another session
+      ".QX.CNF." + dead + "-fifo01",
+      ".QX.CNF.abc",
+      ".QX.CNF.a1b2c3",
+      ".QX.CNF." + dead + "-a1b2c3.bak",
+      "QX.CNF." + dead + "-a1b2c3",
+      ".QX.CNF.0-a1b2c3",
+  };
+  for (const std::string& name : removed) WriteBytes(name, "half a file");
+  WriteBytes(removed[1], "");
+  Age(removed[1], 60);
+  WriteBytes(removed[2], "");
+  WriteBytes(kept[0], "");
+  WriteBytes(kept[1], "being written");
+  const int lock = ::open(kept[1].c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(::flock(lock, LOCK_EX), 0);
-  ::mkfifo(".QX.CNF.fifo01", 0666);
-  WriteBytes(".QX.CNF.abc", "x");
-  WriteBytes(".QX.CNF.a1b2c3.bak", "x");
-  WriteBytes("QX.CNF.a1b2c3", "x");
+  ::mkfifo(kept[2].c_str(), 0666);
+  for (std::size_t i = 3; i < kept.size(); ++i) WriteBytes(kept[i], "x");
   if (::geteuid() == 0) {
-    WriteBytes(".QX.CNF.Other1", "x");
-    ASSERT_EQ(::chown(".QX.CNF.Other1", kNobody, kNoGroup), 0);
+    kept.push_back(".QX.CNF." + dead + "-Other1");
+    WriteBytes(kept.back(), "x");
+    ASSERT_EQ(::chown(kept.back().c_str(), kNobody, kNoGroup), 0);
   }
   SettingsTable table;
   EXPECT_EQ(LoadSettings(table), std::nullopt);
   ::close(lock);
-  std::string expected =
-      ".QX.CNF.Locked\n.QX.CNF.Young1\n.QX.CNF.a1b2c3.bak\n.QX.CNF.abc\n.QX.CNF.fifo01\nQX.CNF\n"
-      "QX.CNF.a1b2c3\n";
-  if (::geteuid() == 0) expected.insert(15, ".QX.CNF.Other1\n");
+  kept.push_back("QX.CNF");
+  std::sort(kept.begin(), kept.end());
+  std::string expected;
+  for (const std::string& name : kept) expected += name + "\n";
   EXPECT_EQ(FolderListing(), expected);
 }
 
