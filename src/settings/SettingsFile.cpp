@@ -27,6 +27,8 @@ namespace {
 // it is older than this (an empty file may belong to a save about to lock it).
 constexpr std::time_t kStaleSeconds = 5;
 constexpr std::string_view kTemporarySuffix = "XXXXXX";  // mkostemp's six characters
+// The most of an old file kept in memory while it is rewritten in place.
+constexpr std::size_t kInPlaceBackupLimit = std::size_t{1} << 20;
 
 // Splits at CR LF, LF and lone CR; a last line without an ending counts too.
 std::vector<std::string_view> SplitLines(std::string_view bytes, std::size_t maxLines) {
@@ -188,8 +190,9 @@ FileError WriteProtection(const std::string& name, const std::string& target,
   return Reason(name, errno);
 }
 
-// Rewrites the open file in place. The first bytes it will overwrite and its old
-// length are kept, and put back when the write fails, so it is never left partial.
+// Rewrites the file in place. Its old bytes (at least those the write covers, the
+// whole of any file up to 1 MiB) and its old length are kept and put back when the
+// write fails, so it is never left partial.
 FileError WriteInPlace(const std::string& name, const std::string& target,
                        const struct stat& expected, std::string_view bytes) {
   FileDescriptor fd(::open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -201,7 +204,9 @@ FileError WriteInPlace(const std::string& name, const std::string& target,
     return Reason(name, EAGAIN);  // replaced while we looked at it
   }
   std::string old;
-  if (!ReadUpTo(fd.get(), bytes.size(), old)) return Reason(name, errno);
+  const std::size_t keep =
+      std::max(bytes.size(), std::min(static_cast<std::size_t>(info.st_size), kInPlaceBackupLimit));
+  if (!ReadUpTo(fd.get(), keep, old)) return Reason(name, errno);
 
   int error = WriteAllAt(fd.get(), bytes, 0);
   if (error == 0 && info.st_size > static_cast<off_t>(bytes.size()) &&
