@@ -7,6 +7,7 @@
 #include "app/MainMenu.h"
 #include "app/Subcommands.h"
 #include "app/SystemPlatform.h"
+#include "console/ProgramStart.h"
 #include "console/TerminalConsole.h"
 #include "settings/SettingsFile.h"
 
@@ -30,15 +31,10 @@ int main(int argc, char** argv) {
   // keep their decimal point.
   std::setlocale(LC_CTYPE, "");
   // A file size limit makes writes fail with EFBIG instead of killing us
-  // halfway, so the settings file is never left half-written.
-  std::signal(SIGXFSZ, SIG_IGN);
+  // halfway, so the settings file is never left half-written; QX gets it back.
+  IgnoreSignalUntilStart(SIGXFSZ);
 
-  SettingsTable settings;
-  if (const auto error = LoadSettings(settings)) {
-    std::fprintf(stderr, "cnf-qx21: cannot write the default settings file %s\n", error->c_str());
-    return 1;
-  }
-
+  // The terminal first: a start-up that cannot show the menu touches no file.
   std::string reason;
   auto console = TerminalConsole::Open(reason);
   if (!console) {
@@ -47,6 +43,12 @@ int main(int argc, char** argv) {
   }
   SystemPlatform platform([&console] { console->Restore(); });
   Program program(*console, platform);
-  program.settings = std::move(settings);
+  SettingsOnDisk seen;
+  if (const auto error = LoadSettings(program.settings, seen)) {
+    console->Restore();
+    std::fprintf(stderr, "cnf-qx21: settings file %s\n", error->c_str());
+    return 1;
+  }
+  program.settingsOnDisk = std::move(seen);
   MainMenu(program);
 }

@@ -75,6 +75,13 @@ constexpr std::string_view kResetFailedTitle = " THE SETTINGS COULD NOT BE RESET
 constexpr std::string_view kResetFailedAdvice = "Nothing was changed. Fix the problem, then";
 constexpr std::string_view kResetFailedAdvice2 = "choose R again. Press any key.";
 constexpr int kFileNotFound = 2;
+constexpr int kAccessDenied = 5;
+
+// Asked at F10 when QX.CNF on disk is no longer what this run read or last wrote.
+constexpr std::string_view kChangedTitle = " QX.CNF WAS CHANGED BY ANOTHER PROGRAM OR SESSION ";
+constexpr std::string_view kChangedWarning = "SAVING NOW REPLACES THOSE CHANGES WITH YOURS.";
+constexpr std::string_view kChangedAdvice = "ANY OTHER KEY RETURNS TO THE MENU, EDITS KEPT.";
+constexpr std::string_view kChangedQuestion = " OVERWRITE IT? (Y/N): ";
 
 const std::string kBlanks43(43, ' ');
 
@@ -90,6 +97,22 @@ void DrawMainMenu(Console& console) {
   int row = 9;
   for (auto line : kMenuLines) PrintAt(console, row++, 7, 7, line);
   PromptBox(console, kPrompt);
+}
+
+// The red panel of the failure notice with a question; true when the answer is Y.
+bool OverwriteConfirmed(Console& console) {
+  console.SetColour(15, 4);
+  DrawBox(console, 7, 9, 13, 73);
+  console.SetColour(15, 0);
+  const std::string blanks(61, ' ');
+  for (int row = 8; row <= 12; ++row) PrintAt(console, row, 11, 15, blanks);
+  CenterText(console, 8, kChangedTitle);
+  CenterText(console, 10, kChangedWarning);
+  CenterText(console, 11, kChangedAdvice);
+  CenterText(console, 12, kChangedQuestion);
+  ErrorBuzz(console);
+  const std::string answer = console.ReadKey();
+  return answer == "Y" || answer == "y";
 }
 
 }  // namespace
@@ -111,16 +134,27 @@ void MainMenu(Program& program) {
 
 void SaveAndExit(Program& program) {
   Console& console = program.console;
+  // Another session or program may have written the file since this run read it.
+  if (program.settingsOnDisk) {
+    SettingsOnDisk now;
+    if (const auto error = ReadSettingsFile(now)) {
+      ShowFailureNotice(console, kSaveFailedTitle, *error, kSaveFailedAdvice, kSaveFailedAdvice2);
+      return;
+    }
+    if (now != *program.settingsOnDisk && !OverwriteConfirmed(console)) return;
+  }
   console.SetColour(15, 4);
   DrawBox(console, 7, 17, 11, 64);
   console.SetColour(15, 0);
   PrintAt(console, 8, 19, 15, kBlanks43);
   PrintAt(console, 9, 19, 143, kSavingNotice);
   PrintAt(console, 10, 19, 15, kBlanks43);
-  if (const auto error = SaveSettings(program.settings)) {
+  SettingsOnDisk written;
+  if (const auto error = SaveSettings(program.settings, written)) {
     ShowFailureNotice(console, kSaveFailedTitle, *error, kSaveFailedAdvice, kSaveFailedAdvice2);
     return;
   }
+  program.settingsOnDisk = std::move(written);
   ExitToInvoicing(program, "the settings were saved");
 }
 
@@ -130,9 +164,14 @@ void ResetToDefaults(Program& program) {
   DeleteFile(kSettingsFileName, result);
   // A file that stays would bring the old settings back at the next start.
   if (result != 0 && result != kFileNotFound) {
-    ShowFailureNotice(console, kResetFailedTitle,
-                      std::string(kSettingsFileName) + ": " + DosErrorText(result),
-                      kResetFailedAdvice, kResetFailedAdvice2);
+    std::string reason = std::string(kSettingsFileName) + ": " + DosErrorText(result);
+    // A special file is never deleted; say what it is.
+    SettingsOnDisk found;
+    const auto special = ReadSettingsFile(found);
+    if (result == kAccessDenied && special && special->ends_with("not an ordinary file")) {
+      reason += " (" + special->substr(kSettingsFileName.size() + 2) + ")";
+    }
+    ShowFailureNotice(console, kResetFailedTitle, reason, kResetFailedAdvice, kResetFailedAdvice2);
     return;
   }
   console.SetColour(15, 4);

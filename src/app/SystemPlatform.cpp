@@ -28,11 +28,10 @@ std::string SystemPlatform::Today() {
 void SystemPlatform::StartInvoicing(std::string_view settingsState) {
   if (beforeStart_) beforeStart_();
   std::fflush(nullptr);
-  const int error = StartProgram(kInvoicingProgram);
-  std::fprintf(stderr, "cnf-qx21: cannot start %.*s: %s (%.*s)\n",
-               static_cast<int>(kInvoicingProgram.size()), kInvoicingProgram.data(),
-               std::strerror(error), static_cast<int>(settingsState.size()), settingsState.data());
-  std::_Exit(StartFailureStatus(error));
+  const StartFailure failure = StartProgram(kInvoicingProgram);
+  std::fprintf(stderr, "cnf-qx21: cannot start %s (%.*s)\n", failure.reason.c_str(),
+               static_cast<int>(settingsState.size()), settingsState.data());
+  std::_Exit(failure.status);
 }
 
 }  // namespace cnf

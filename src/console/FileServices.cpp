@@ -12,6 +12,7 @@ namespace cnf {
 namespace {
 
 constexpr std::size_t kMaxName = 79;
+constexpr int kAccessDenied = 5;
 
 // The name as the system sees it: up to its first NUL, at most 79 characters.
 std::string SystemName(std::string_view name) {
@@ -30,7 +31,7 @@ int DosErrorNumber(int error) {
     case EROFS:
     case EISDIR:
     case EBUSY:
-      return 5;
+      return kAccessDenied;
     default:
       return error != 0 ? error : 1;
   }
@@ -42,9 +43,15 @@ void FileExists(std::string_view name, int& result) {
   result = 0;
   const std::string path = SystemName(name);
   if (path.empty()) return;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return;
   struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
+  // A device, FIFO or socket is there but is never opened: opening one can block or act.
+  if (!S_ISREG(info.st_mode)) {
+    result = -1;
+    return;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return;
   if (::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode)) result = -1;
   ::close(fd);
 }
@@ -66,6 +73,12 @@ void DeleteFile(std::string_view name, int& result) {
   const std::string path = SystemName(name);
   if (path.empty()) {
     result = 2;
+    return;
+  }
+  // Only an ordinary file (or a link to one) is deleted: never a device, FIFO, socket or folder.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    result = kAccessDenied;
     return;
   }
   result = ::unlink(path.c_str()) == 0 ? 0 : DosErrorNumber(errno);

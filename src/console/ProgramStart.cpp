@@ -1,30 +1,70 @@
 #include "console/ProgramStart.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 
 namespace cnf {
+namespace {
+
+struct InheritedSignal {
+  int signo = 0;
+  struct sigaction action {};
+};
+
+// The few signals this program ignores for itself (a handler is reset by exec anyway).
+std::array<InheritedSignal, 4> g_inherited;
+std::size_t g_inheritedCount = 0;
+
+void PutBackInheritedSignals() {
+  for (std::size_t i = 0; i < g_inheritedCount; ++i) {
+    ::sigaction(g_inherited[i].signo, &g_inherited[i].action, nullptr);
+  }
+}
+
+}  // namespace
+
+void IgnoreSignalUntilStart(int signo) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction old {};
+  if (::sigaction(signo, &ignore, &old) != 0) return;
+  for (std::size_t i = 0; i < g_inheritedCount; ++i) {
+    if (g_inherited[i].signo == signo) return;  // the first disposition is the inherited one
+  }
+  if (g_inheritedCount < g_inherited.size()) g_inherited[g_inheritedCount++] = {signo, old};
+}
 
 std::string ProgramPath(std::string_view name) {
   std::string local = "./" + std::string(name);
-  if (::access(local.c_str(), X_OK) == 0) return local;
+  struct stat info {};
+  if (::lstat(local.c_str(), &info) == 0) return local;
   return std::string(name);
 }
 
-int StartProgram(std::string_view name) {
+StartFailure StartProgram(std::string_view name) {
   const std::string path = ProgramPath(name);
   const std::string program(name);
   char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  PutBackInheritedSignals();
   ::execvp(path.c_str(), argv);
-  int error = errno;
-  // A QX here that is not runnable explains the failure better than PATH's "not found".
-  const std::string local = "./" + program;
-  if (error == ENOENT && path != local && ::access(local.c_str(), F_OK) == 0) {
-    ::execv(local.c_str(), argv);
-    error = errno;
+  const int error = errno;
+  StartFailure failure{path + ": " + std::strerror(error), StartFailureStatus(error)};
+  struct stat info {};
+  if (path != program && error == ENOENT) {
+    // The file is there, so exec's ENOENT names the interpreter of its first line.
+    if (::stat(path.c_str(), &info) == 0) {
+      failure = {path + ": its interpreter was not found", 126};
+    } else if (errno == ENOENT) {
+      failure.reason = path + ": a symbolic link to a missing file";
+    }
   }
-  return error;
+  return failure;
 }
 
 int StartFailureStatus(int error) { return error == ENOENT || error == ENOTDIR ? 127 : 126; }

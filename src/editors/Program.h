@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/Console.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingsTable.h"
 
 namespace cnf {
@@ -31,6 +32,8 @@ struct Program {
   Console& console;
   Platform& platform;
   SettingsTable settings;
+  // The settings file as this run read or last wrote it; nothing before a load.
+  std::optional<SettingsOnDisk> settingsOnDisk;
   int KeyResult = 0;    // how the last input ended (exit codes of EditField and ChooseKey)
   std::string LastKey;  // the key last read by ChooseKey
 };

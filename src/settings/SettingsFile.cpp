@@ -1,20 +1,34 @@
 #include "settings/SettingsFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <random>
 #include <vector>
 
 #include "settings/SettingText.h"
 
 namespace cnf {
 namespace {
+
+// A temporary file is named ".QX.CNF.<pid>-" and six letters or digits. One that no
+// save holds locked is stale when it has content, when its process is gone, or when
+// it is older than this (an empty file may belong to a save about to lock it).
+constexpr std::time_t kStaleSeconds = 5;
+constexpr std::string_view kTemporarySuffix = "XXXXXX";  // mkostemp's six characters
+// The most of an old file kept in memory while it is rewritten in place.
+constexpr std::size_t kInPlaceBackupLimit = std::size_t{1} << 20;
 
 // Splits at CR LF, LF and lone CR; a last line without an ending counts too.
 std::vector<std::string_view> SplitLines(std::string_view bytes, std::size_t maxLines) {
@@ -37,31 +51,41 @@ std::string Reason(std::string_view name, int error) {
   return std::string(name) + ": " + std::strerror(error);
 }
 
-// Reads the start of the file: enough bytes for every line the parser looks at.
-std::optional<std::string> ReadHead(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string bytes;
-  std::size_t lineEnds = 0;
-  char chunk[65536];
-  // Twice the line count: CR LF counts two, so this always covers every line.
-  while (lineEnds < 2 * kSettingsFileLines) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    const std::string_view piece(chunk, static_cast<std::size_t>(got));
-    lineEnds += static_cast<std::size_t>(std::count_if(
-        piece.begin(), piece.end(), [](char ch) { return ch == '\r' || ch == '\n'; }));
-    bytes.append(piece);
-  }
-  ::close(fd);
-  return bytes;
+// The reason a file of this type is refused; nothing for an ordinary file.
+FileError SpecialFileReason(std::string_view name, mode_t mode) {
+  if (S_ISREG(mode)) return std::nullopt;
+  const char* kind = S_ISDIR(mode)    ? "Is a directory"
+                     : S_ISFIFO(mode) ? "Is a FIFO"
+                     : S_ISCHR(mode)  ? "Is a character device"
+                     : S_ISBLK(mode)  ? "Is a block device"
+                     : S_ISSOCK(mode) ? "Is a socket"
+                                      : "Is a special file";
+  return std::string(name) + ": " + kind + ", not an ordinary file";
 }
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  int get() const { return fd_; }
+  // Closes now; the errno of a failed close, else 0.
+  int Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd >= 0 && ::close(fd) != 0 ? errno : 0;
+  }
+
+ private:
+  int fd_;
+};
 
 // The file that a write to path replaces: the target of a symbolic link.
 std::string ResolveTarget(const std::string& path) {
@@ -78,22 +102,210 @@ std::string ResolveTarget(const std::string& path) {
   return slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
 }
 
+struct PathParts {
+  std::string folder;  // ends with '/'
+  std::string base;
+};
+
+PathParts SplitPath(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {"./", path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+std::string TemporaryPrefix(const std::string& base) { return "." + base + "."; }
+
+// This process's temporary names for base, before the six characters.
+std::string OwnTemporaryStart(const std::string& base) {
+  return TemporaryPrefix(base) + std::to_string(::getpid()) + "-";
+}
+
+// The process id in a temporary name for base; nothing when the name is not one.
+std::optional<pid_t> TemporaryOwner(std::string_view name, const std::string& base) {
+  const std::string prefix = TemporaryPrefix(base);
+  if (!name.starts_with(prefix)) return std::nullopt;
+  name.remove_prefix(prefix.size());
+  const auto dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9) return std::nullopt;
+  const std::string_view digits = name.substr(0, dash);
+  const std::string_view suffix = name.substr(dash + 1);
+  const auto isDigit = [](char ch) { return ch >= '0' && ch <= '9'; };
+  const auto isAlnum = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; };
+  if (!std::all_of(digits.begin(), digits.end(), isDigit) ||
+      suffix.size() != kTemporarySuffix.size() ||
+      !std::all_of(suffix.begin(), suffix.end(), isAlnum)) {
+    return std::nullopt;
+  }
+  const long id = std::stol(std::string(digits));
+  if (id <= 0) return std::nullopt;
+  return static_cast<pid_t>(id);
+}
+
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+// The errno of a failed write, else 0.
+int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
   while (!bytes.empty()) {
-    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t done = ::pwrite(fd, bytes.data(), bytes.size(), offset);
     if (done < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return errno;
     }
+    if (done == 0) return EIO;
     bytes.remove_prefix(static_cast<std::size_t>(done));
+    offset += done;
+  }
+  return 0;
+}
+
+// Up to limit bytes from the start of fd; false with errno on a read error.
+bool ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
+  bytes.clear();
+  char chunk[16384];
+  while (bytes.size() < limit) {
+    const std::size_t want = std::min(sizeof chunk, limit - bytes.size());
+    const ssize_t got = ::pread(fd, chunk, want, static_cast<off_t>(bytes.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(got));
   }
   return true;
+}
+
+// No write permission for us; root counts as having it only where a mode bit grants it,
+// as an editor without a forced write does.
+FileError WriteProtection(const std::string& name, const std::string& target,
+                          const struct stat& info) {
+  if (::geteuid() == 0) {
+    if ((info.st_mode & 0222) == 0) return name + ": the file is write-protected";
+    return std::nullopt;
+  }
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) return std::nullopt;
+  if (errno == EACCES) return name + ": the file is write-protected";
+  return Reason(name, errno);
+}
+
+// Rewrites the file in place. Its old bytes (at least those the write covers, the
+// whole of any file up to 1 MiB) and its old length are kept and put back when the
+// write fails, so it is never left partial.
+FileError WriteInPlace(const std::string& name, const std::string& target,
+                       const struct stat& expected, std::string_view bytes) {
+  FileDescriptor fd(::open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) return Reason(name, errno);
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return Reason(name, errno);
+  if (auto special = SpecialFileReason(name, info.st_mode)) return special;
+  if (info.st_dev != expected.st_dev || info.st_ino != expected.st_ino) {
+    return Reason(name, EAGAIN);  // replaced while we looked at it
+  }
+  std::string old;
+  const std::size_t keep =
+      std::max(bytes.size(), std::min(static_cast<std::size_t>(info.st_size), kInPlaceBackupLimit));
+  if (!ReadUpTo(fd.get(), keep, old)) return Reason(name, errno);
+
+  int error = WriteAllAt(fd.get(), bytes, 0);
+  if (error == 0 && info.st_size > static_cast<off_t>(bytes.size()) &&
+      ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) {
+    error = errno;
+  }
+  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+  if (error != 0) {
+    // The old bytes fit where they were: their blocks are still allocated.
+    const bool restored = WriteAllAt(fd.get(), old, 0) == 0 &&
+                          ::ftruncate(fd.get(), info.st_size) == 0 && ::fsync(fd.get()) == 0;
+    std::string reason = Reason(name, error);
+    if (!restored) reason += " (old content not restored)";
+    return reason;
+  }
+  if (const int closeError = fd.Close()) return Reason(name, closeError);
+  return std::nullopt;
+}
+
+void SyncFolder(const std::string& folder) {
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    (void)::fsync(dirFd);  // makes the rename durable; a failure here loses nothing
+    ::close(dirFd);
+  }
+}
+
+// Gives the unnamed file fd a fresh name prefix + six letters or digits in folder.
+int NameUnnamedFile(int fd, const std::string& folder, const std::string& prefix,
+                    std::string& name) {
+  static constexpr std::string_view kLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device random;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = folder + prefix;
+    for (std::size_t i = 0; i < kTemporarySuffix.size(); ++i)
+      name += kLetters[random() % kLetters.size()];
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+enum class RenameOutcome { kDone, kFailed, kNotPossible };
+
+// Writes a temporary file beside target and renames it over target. The file
+// gets its name only when complete where the file system has unnamed files, and
+// is locked from before it has a name until the rename, so RemoveStaleTemporaries
+// of another run knows a live save from one that was cut short. kNotPossible
+// (nothing changed, nothing left) when the folder takes no new file or the old
+// owner and group cannot be kept.
+RenameOutcome ReplaceByRename(const std::string& name, const PathParts& parts,
+                              const std::string& target, const struct stat* old,
+                              std::string_view bytes, FileError& reason) {
+  std::string temporary;
+  // An unnamed file is named later through /proc; without /proc a named one is used.
+  FileDescriptor fd(::access("/proc/self/fd", X_OK) == 0
+                        ? ::open(parts.folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)
+                        : -1);
+  const bool unnamed = fd.get() >= 0;
+  if (!unnamed) {
+    temporary = parts.folder + OwnTemporaryStart(parts.base) + std::string(kTemporarySuffix);
+    fd = FileDescriptor(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (fd.get() < 0) {
+      reason = Reason(name, errno);
+      return RenameOutcome::kNotPossible;
+    }
+  }
+  (void)::flock(fd.get(), LOCK_EX | LOCK_NB);
+  const auto removeTemporary = [&] {
+    if (!temporary.empty()) ::unlink(temporary.c_str());
+  };
+  struct stat made {};
+  int error = ::fstat(fd.get(), &made) != 0 ? errno : 0;
+  if (error == 0 && old != nullptr && (made.st_uid != old->st_uid || made.st_gid != old->st_gid) &&
+      ::fchown(fd.get(), old->st_uid, old->st_gid) != 0) {
+    removeTemporary();
+    return RenameOutcome::kNotPossible;
+  }
+  if (error == 0) error = WriteAllAt(fd.get(), bytes, 0);
+  if (error == 0 &&
+      ::fchmod(fd.get(), old != nullptr ? (old->st_mode & 07777) : NewFileMode()) != 0)
+    error = errno;
+  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+  if (error == 0 && unnamed) {
+    error = NameUnnamedFile(fd.get(), parts.folder, OwnTemporaryStart(parts.base), temporary);
+    if (error != 0) temporary.clear();
+  }
+  // Renamed while still open and locked: a starting run never takes it for stale.
+  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) removeTemporary();
+  if (const int closeError = fd.Close(); error == 0) error = closeError;
+  if (error != 0) {
+    reason = Reason(name, error);
+    return RenameOutcome::kFailed;
+  }
+  SyncFolder(parts.folder);
+  return RenameOutcome::kDone;
 }
 
 }  // namespace
@@ -104,8 +316,9 @@ std::optional<SettingsTable> ParseSettings(std::string_view bytes) {
   SettingsTable table;
   for (int entry = 1; entry <= SettingsTable::kEntryCount; ++entry) {
     const auto line = static_cast<std::size_t>(entry);
-    table[entry] =
-        line < lines.size() ? std::string(TrimBlanks(lines[line])) : FactoryDefault(entry);
+    table[entry] = line < lines.size()
+                       ? std::string(TrimBlanks(lines[line]).substr(0, kSettingsLineLimit))
+                       : FactoryDefault(entry);
   }
   return table;
 }
@@ -120,55 +333,102 @@ std::string FormatSettings(const SettingsTable& table) {
   return bytes;
 }
 
-FileError LoadSettings(SettingsTable& table, const std::string& path) {
-  if (const auto bytes = ReadHead(path)) {
-    if (auto loaded = ParseSettings(*bytes)) {
+FileError ReadSettingsFile(SettingsOnDisk& found, const std::string& path) {
+  found = SettingsOnDisk{};
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return errno == ENOENT ? std::nullopt : FileError(Reason(path, errno));
+  }
+  // Refused before any open: opening a device or a FIFO can block or act on it.
+  if (auto special = SpecialFileReason(path, info.st_mode)) return special;
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) return errno == ENOENT ? std::nullopt : FileError(Reason(path, errno));
+  if (::fstat(fd.get(), &info) != 0) return Reason(path, errno);
+  if (auto special = SpecialFileReason(path, info.st_mode)) return special;
+  if (!ReadUpTo(fd.get(), kSettingsReadLimit, found.bytes)) return Reason(path, errno);
+  found.present = true;
+  return std::nullopt;
+}
+
+FileError LoadSettings(SettingsTable& table, SettingsOnDisk& seen, const std::string& path) {
+  RemoveStaleTemporaries(path);
+  SettingsOnDisk found;
+  if (auto error = ReadSettingsFile(found, path)) return error;
+  if (found.present) {
+    if (auto loaded = ParseSettings(found.bytes)) {
       table = std::move(*loaded);
+      seen = std::move(found);
       return std::nullopt;
     }
   }
   SetFactoryDefaults(table);
-  return SaveSettings(table, path);
+  return SaveSettings(table, seen, path);
+}
+
+FileError LoadSettings(SettingsTable& table, const std::string& path) {
+  SettingsOnDisk seen;
+  return LoadSettings(table, seen, path);
+}
+
+FileError SaveSettings(const SettingsTable& table, SettingsOnDisk& seen, const std::string& path) {
+  std::string bytes = FormatSettings(table);
+  if (auto error = ReplaceFile(path, bytes)) return error;
+  bytes.resize(std::min(bytes.size(), kSettingsReadLimit));
+  seen = SettingsOnDisk{true, std::move(bytes)};
+  return std::nullopt;
 }
 
 FileError SaveSettings(const SettingsTable& table, const std::string& path) {
-  return ReplaceFile(path, FormatSettings(table));
+  SettingsOnDisk seen;
+  return SaveSettings(table, seen, path);
 }
 
 FileError ReplaceFile(const std::string& path, std::string_view bytes) {
   const std::string target = ResolveTarget(path);
-  const auto slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  const PathParts parts = SplitPath(target);
 
   struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && S_ISDIR(old.st_mode)) return Reason(path, EISDIR);
+  if (::stat(target.c_str(), &old) != 0) {
+    if (errno != ENOENT) return Reason(path, errno);
+    FileError reason;
+    ReplaceByRename(path, parts, target, nullptr, bytes, reason);
+    return reason;
+  }
+  if (auto special = SpecialFileReason(path, old.st_mode)) return special;
+  if (auto protection = WriteProtection(path, target, old)) return protection;
 
-  std::string temporary = folder + "/." + base + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return Reason(path, errno);
+  if (old.st_nlink == 1) {
+    FileError reason;
+    if (ReplaceByRename(path, parts, target, &old, bytes, reason) != RenameOutcome::kNotPossible) {
+      return reason;
+    }
+  }
+  return WriteInPlace(path, target, old, bytes);
+}
 
-  int error = 0;
-  if (!WriteAll(fd, bytes)) error = errno;
-  if (error == 0 && ::fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode()) != 0)
-    error = errno;
-  if (error == 0 && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-    (void)::fchown(fd, old.st_uid, old.st_gid);  // keeps the owner where we may; not fatal
+void RemoveStaleTemporaries(const std::string& path) {
+  const PathParts parts = SplitPath(ResolveTarget(path));
+  DIR* folder = ::opendir(parts.folder.c_str());
+  if (folder == nullptr) return;
+  const int folderFd = ::dirfd(folder);
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(folder)) {
+    const auto owner = TemporaryOwner(entry->d_name, parts.base);
+    if (!owner) continue;
+    const int fd = ::openat(folderFd, entry->d_name,
+                            O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    // Only what a save of ours left: an ordinary file of our own that no save holds.
+    const bool ownerGone = ::kill(*owner, 0) != 0 && errno == ESRCH;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        (info.st_size > 0 || ownerGone || now - info.st_mtime >= kStaleSeconds) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::close(fd);
   }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    return Reason(path, error);
-  }
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    (void)::fsync(dirFd);  // makes the rename durable; a failure here loses nothing
-    ::close(dirFd);
-  }
-  return std::nullopt;
+  ::closedir(folder);
 }
 
 }  // namespace cnf

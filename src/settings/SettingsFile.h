@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,32 +12,67 @@ namespace cnf {
 inline constexpr std::string_view kVersionTag = "ORVO-MAXI 2.1";
 inline constexpr std::string_view kSettingsFileName = "QX.CNF";
 inline constexpr int kSettingsFileLines = SettingsTable::kEntryCount + 1;
+// The most that is read of a settings file: 47 lines need far less.
+inline constexpr std::size_t kSettingsReadLimit = 64 * 1024;
+// The most that is kept of one line; the longest entry the screens edit has 79 characters.
+inline constexpr std::size_t kSettingsLineLimit = 1024;
 
 // The system's reason when a file operation failed, such as
 // "QX.CNF: No space left on device"; empty when it worked.
 using FileError = std::optional<std::string>;
 
+// The settings file as a run last read or wrote it: F10 compares it with the disk
+// so that a change made meanwhile by another program or session is never lost unseen.
+struct SettingsOnDisk {
+  bool present = false;
+  std::string bytes;  // at most kSettingsReadLimit
+  bool operator==(const SettingsOnDisk&) const = default;
+};
+
 // Reads the bytes of a settings file. A line ends at CR LF, LF or a lone CR;
-// every line is trimmed of blanks at both ends. Returns nothing when the first
-// line is not the version tag. Entries the file does not reach keep their
-// factory defaults; lines after the last entry are ignored.
+// every line is trimmed of blanks at both ends and cut to kSettingsLineLimit
+// bytes. Returns nothing when the first line is not the version tag. Entries the
+// file does not reach keep their factory defaults; lines after the last entry
+// are ignored.
 std::optional<SettingsTable> ParseSettings(std::string_view bytes);
 // The file's bytes: the version tag, then the 46 entries, each line ended by CR LF.
 std::string FormatSettings(const SettingsTable& table);
 
-// Fills the table from the settings file at path. A missing, unreadable or
-// foreign file is replaced by the factory defaults; the error is that of the
-// write when even that fails.
+// What path holds now: absent, or its first kSettingsReadLimit bytes. Anything
+// but an ordinary file (directory, FIFO, device, socket) is an error and is never
+// opened; so is a file that exists but cannot be read.
+FileError ReadSettingsFile(SettingsOnDisk& found,
+                           const std::string& path = std::string(kSettingsFileName));
+
+// Fills the table from the settings file at path. A missing, empty or foreign
+// file is replaced by the factory defaults. An error leaves the file as it was:
+// a special or unreadable file, or the reason the defaults could not be written.
+// seen receives the file as read or written.
+FileError LoadSettings(SettingsTable& table, SettingsOnDisk& seen,
+                       const std::string& path = std::string(kSettingsFileName));
 FileError LoadSettings(SettingsTable& table,
                        const std::string& path = std::string(kSettingsFileName));
-// Writes the whole table to path, replacing the old file atomically.
+// Writes the whole table to path with ReplaceFile; seen receives what was written.
+FileError SaveSettings(const SettingsTable& table, SettingsOnDisk& seen,
+                       const std::string& path = std::string(kSettingsFileName));
 FileError SaveSettings(const SettingsTable& table,
                        const std::string& path = std::string(kSettingsFileName));
 
-// Replaces the file at path (following a symbolic link) with bytes: a temporary
-// file in the same folder is written in full, synced and renamed over it, with
-// the old file's permissions. On failure the old file is untouched and no
-// temporary file is left.
+// Replaces the content of the file at path (following a symbolic link) with
+// bytes, never leaving a partial file. An ordinary, single-link file whose
+// owner and group a new file can keep is replaced by a synced temporary file
+// renamed over it, with its permissions; a file with more links, an owner or
+// group we cannot give, or a folder that takes no new file is rewritten in
+// place, its old bytes put back when the write fails. A write-protected file
+// (no write permission in its mode, even for root) or anything but an ordinary
+// file is an error and stays untouched.
 FileError ReplaceFile(const std::string& path, std::string_view bytes);
+
+// Removes the temporary files of saves that were cut short (the program killed
+// mid-save) from the folder of path: ordinary files named as ReplaceFile names
+// them (".QX.CNF.", the saving process's id, "-" and six letters or digits),
+// owned by us, not locked by a save in progress, and holding bytes, or left by
+// a process that is gone, or older than a few seconds.
+void RemoveStaleTemporaries(const std::string& path = std::string(kSettingsFileName));
 
 }  // namespace cnf

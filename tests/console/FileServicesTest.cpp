@@ -1,6 +1,10 @@
 #include "console/FileServices.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +61,37 @@ TEST(DeleteFile, DeletesAndReportsDosErrorNumbers) {
   EXPECT_EQ(result, 3);
   DeleteFile("FOLDER", result);
   EXPECT_EQ(result, 5);
+}
+
+// A device, FIFO, socket or folder is never deleted, nor through a link to it;
+// a link to an ordinary file is itself deleted, the file stays.
+TEST(DeleteFile, DeletesOnlyOrdinaryFiles) {
+  TempFolder folder;
+  ASSERT_EQ(::mkfifo("CUSTOMER.DTA", 0666), 0);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string("INVOICE.DTA").copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+  std::vector<std::string> refused = {"CUSTOMER.DTA", "INVOICE.DTA", "FIFO.LNK"};
+  ::symlink("CUSTOMER.DTA", "FIFO.LNK");
+  if (::mknod("NULL.DEV", S_IFCHR | 0666, makedev(1, 3)) == 0) refused.push_back("NULL.DEV");
+  for (const std::string& name : refused) {
+    int result = 0;
+    FileExists(name, result);
+    EXPECT_EQ(result, -1) << name << " is there";
+    DeleteFile(name, result);
+    EXPECT_EQ(result, 5) << name;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(name))) << name;
+  }
+  WriteBytes("PLAIN.DTA", "x");
+  ::symlink("PLAIN.DTA", "PLAIN.LNK");
+  int result = 99;
+  DeleteFile("PLAIN.LNK", result);
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(std::filesystem::is_symlink("PLAIN.LNK"));
+  EXPECT_TRUE(std::filesystem::exists("PLAIN.DTA"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The binary as a command: its arguments, and a start-up that cannot write the
-// settings file. No terminal is needed for either.
+// The binary as a command: its arguments, and a start-up without a terminal.
+// No terminal is needed for either.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,13 +78,15 @@ TEST(CommandLine, AnyOtherArgumentIsAUsageError) {
             "reset | check\n");
 }
 
-TEST(StartUp, SettingsFileThatCannotBeWrittenEndsWithAClearMessage) {
+// The terminal is checked first; a settings file of another version stays as it was.
+TEST(StartUp, WithoutATerminalNoFileIsTouched) {
   test::TempFolder folder;
-  std::filesystem::create_directory("QX.CNF");
+  test::WriteBytes("QX.CNF", "ORVO-MAXI 2.0\r\nmine\r\n");
   const Outcome outcome = RunBinary({});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_NE(outcome.err.find("QX.CNF: Is a directory"), std::string::npos) << outcome.err;
-  EXPECT_TRUE(std::filesystem::is_directory("QX.CNF"));
+  EXPECT_NE(outcome.err.find("terminal"), std::string::npos) << outcome.err;
+  EXPECT_EQ(test::ReadBytes("QX.CNF"), "ORVO-MAXI 2.0\r\nmine\r\n");
+  EXPECT_EQ(test::FolderListing(), "QX.CNF\n");
 }
 
 TEST(StartUp, WithoutATerminalItSaysSo) {

@@ -3,10 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 namespace cnf {
@@ -14,7 +22,10 @@ namespace {
 
 using test::FileSizeLimit;
 using test::FolderListing;
+using test::kNobody;
+using test::kNoGroup;
 using test::ReadBytes;
+using test::RunInChild;
 using test::TempFolder;
 using test::WriteBytes;
 
@@ -138,13 +149,22 @@ TEST_F(SettingsDisk, ForeignOrEmptyFileIsReplacedByTheDefaults) {
   }
 }
 
-TEST_F(SettingsDisk, HugeLinesLoad) {
-  const std::string big(3 << 20, 'x');
-  WriteBytes("QX.CNF", "ORVO-MAXI 2.1\r\n" + big + "\r\nsecond\r\n");
+TEST_F(SettingsDisk, ReadingIsBoundedInBytesAndPerLine) {
+  const std::string longLine(5000, 'x');
+  WriteBytes("QX.CNF", "ORVO-MAXI 2.1\r\n" + longLine + "\r\nsecond\r\n");
   SettingsTable table;
   EXPECT_EQ(LoadSettings(table), std::nullopt);
-  EXPECT_EQ(table[1], big);
+  EXPECT_EQ(table[1], std::string(kSettingsLineLimit, 'x'));
   EXPECT_EQ(table[2], "second");
+
+  const std::string huge = "ORVO-MAXI 2.1\r\n" + std::string(3 << 20, 'x') + "\r\nsecond\r\n";
+  WriteBytes("QX.CNF", huge);
+  SettingsOnDisk seen;
+  EXPECT_EQ(LoadSettings(table, seen), std::nullopt);
+  EXPECT_EQ(table[1], std::string(kSettingsLineLimit, 'x'));
+  EXPECT_EQ(table[2], Defaults()[2]) << "beyond what is read";
+  EXPECT_EQ(seen.bytes.size(), kSettingsReadLimit);
+  EXPECT_EQ(ReadBytes("QX.CNF"), huge) << "a valid file is not rewritten";
 }
 
 TEST_F(SettingsDisk, SaveKeepsPermissionsAndFollowsASymbolicLink) {
@@ -186,6 +206,259 @@ TEST_F(SettingsDisk, FullDiskLeavesTheOldFileByteForByte) {
   EXPECT_EQ(FolderListing(), "QX.CNF\n");
   EXPECT_EQ(SaveSettings(Defaults()), std::nullopt) << "succeeds once there is room";
   EXPECT_EQ(ReadBytes("QX.CNF"), FormatSettings(Defaults()));
+}
+
+}  // namespace
+}  // namespace cnf
+
+namespace cnf {
+namespace {
+
+struct stat StatOf(const std::string& path) {
+  struct stat info {};
+  ::lstat(path.c_str(), &info);
+  return info;
+}
+
+// A node of each kind that is not an ordinary file, made as "name" in the current folder.
+struct SpecialNode {
+  const char* name;
+  std::function<bool(const std::string&)> make;
+  std::string reason;
+};
+
+void PrintTo(const SpecialNode& node, std::ostream* os) { *os << node.name; }
+
+bool MakeSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  const bool made = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return made;
+}
+
+class SpecialSettingsFile : public ::testing::TestWithParam<SpecialNode> {
+ protected:
+  void SetUp() override {
+    if (!GetParam().make("NODE")) GTEST_SKIP() << "cannot make a " << GetParam().name << " here";
+    ASSERT_EQ(::symlink("NODE", "QX.CNF"), 0);
+  }
+  TempFolder folder;
+};
+
+// Only an ordinary file is read, replaced or deleted: anything else is reported
+// and stays as it is. Reading never blocks (a FIFO without a writer).
+TEST_P(SpecialSettingsFile, IsReportedAndLeftAlone) {
+  const struct stat before = StatOf("NODE");
+  const auto loaded = RunInChild([] {
+    SettingsTable table;
+    return LoadSettings(table).value_or("loaded");
+  });
+  EXPECT_EQ(loaded.status, 0) << "blocked or crashed";
+  EXPECT_EQ(loaded.output, "QX.CNF: " + GetParam().reason + ", not an ordinary file");
+
+  const auto saved = SaveSettings(Defaults());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(*saved, "QX.CNF: " + GetParam().reason + ", not an ordinary file");
+
+  const struct stat after = StatOf("NODE");
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(FolderListing(), "NODE\nQX.CNF\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SpecialSettingsFile,
+    ::testing::Values(
+        SpecialNode{"Directory", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; },
+                    "Is a directory"},
+        SpecialNode{"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0666) == 0; },
+                    "Is a FIFO"},
+        SpecialNode{"Socket", MakeSocket, "Is a socket"},
+        SpecialNode{"NullDevice",
+                    [](const std::string& p) {
+                      return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+                    },
+                    "Is a character device"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// The careful save, seen by the user nobody in a folder of its own.
+class CarefulSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the user nobody";
+    ::chmod(".", 0777);
+  }
+  // The old settings file, owned as given.
+  void WriteOld(const std::string& bytes, uid_t owner, gid_t group, mode_t mode) {
+    WriteBytes("QX.CNF", bytes);
+    ASSERT_EQ(::chown("QX.CNF", owner, group), 0);
+    ASSERT_EQ(::chmod("QX.CNF", mode), 0);
+  }
+  // SaveSettings as nobody, under a file size limit when given; its error, or "saved".
+  static std::string SaveAsNobody(rlim_t sizeLimit = RLIM_INFINITY) {
+    const auto result = RunInChild(
+        [sizeLimit] {
+          std::optional<FileSizeLimit> limit;
+          if (sizeLimit != RLIM_INFINITY) limit.emplace(sizeLimit);
+          return SaveSettings(Defaults()).value_or("saved");
+        },
+        true);
+    return result.status == 0 ? result.output : "child " + std::to_string(result.status);
+  }
+  TempFolder folder;
+};
+
+// The owner of a file that another user may write keeps it: root:staff 666 stays so.
+TEST_F(CarefulSave, AFileOfAnotherOwnerIsWrittenInPlace) {
+  WriteOld("old", 0, 50, 0666);
+  const ino_t inode = StatOf("QX.CNF").st_ino;
+  EXPECT_EQ(SaveAsNobody(), "saved");
+  EXPECT_EQ(ReadBytes("QX.CNF"), FormatSettings(Defaults()));
+  const struct stat info = StatOf("QX.CNF");
+  EXPECT_EQ(info.st_uid, 0u);
+  EXPECT_EQ(info.st_gid, 50u);
+  EXPECT_EQ(info.st_mode & 07777, 0666u);
+  EXPECT_EQ(info.st_ino, inode);
+  EXPECT_EQ(FolderListing(), "QX.CNF\n");
+}
+
+TEST_F(CarefulSave, HardLinksKeepSharingTheNewContent) {
+  WriteOld("old", kNobody, kNoGroup, 0644);
+  ASSERT_EQ(::link("QX.CNF", "BACKUP.CNF"), 0);
+  EXPECT_EQ(SaveAsNobody(), "saved");
+  EXPECT_EQ(ReadBytes("BACKUP.CNF"), FormatSettings(Defaults()));
+  EXPECT_EQ(StatOf("QX.CNF").st_nlink, 2u);
+  EXPECT_EQ(FolderListing(), "BACKUP.CNF\nQX.CNF\n");
+}
+
+TEST_F(CarefulSave, AFolderThatTakesNoNewFileStillLetsTheFileBeSaved) {
+  WriteOld("old", kNobody, kNoGroup, 0644);
+  ::chmod(".", 0755);
+  EXPECT_EQ(SaveAsNobody(), "saved");
+  EXPECT_EQ(ReadBytes("QX.CNF"), FormatSettings(Defaults()));
+  EXPECT_EQ(StatOf("QX.CNF").st_uid, kNobody);
+}
+
+// A file of our own with one link is replaced whole: a new file, its mode kept.
+TEST_F(CarefulSave, AFileOfOurOwnIsReplacedByRename) {
+  WriteOld("old", kNobody, kNoGroup, 0640);
+  const ino_t inode = StatOf("QX.CNF").st_ino;
+  EXPECT_EQ(SaveAsNobody(), "saved");
+  EXPECT_EQ(ReadBytes("QX.CNF"), FormatSettings(Defaults()));
+  const struct stat info = StatOf("QX.CNF");
+  EXPECT_NE(info.st_ino, inode);
+  EXPECT_EQ(info.st_uid, kNobody);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(FolderListing(), "QX.CNF\n");
+}
+
+// Write protection holds for nobody's own file and for root alike.
+TEST_F(CarefulSave, AWriteProtectedFileIsNotReplaced) {
+  for (const bool asNobody : {true, false}) {
+    WriteOld("old", kNobody, kNoGroup, 0444);
+    const std::string error =
+        asNobody ? SaveAsNobody() : SaveSettings(Defaults()).value_or("saved");
+    EXPECT_EQ(error, "QX.CNF: the file is write-protected") << (asNobody ? "nobody" : "root");
+    EXPECT_EQ(ReadBytes("QX.CNF"), "old");
+    EXPECT_EQ(StatOf("QX.CNF").st_mode & 07777, 0444u);
+  }
+  WriteOld("old", 0, 0, 0644);
+  EXPECT_EQ(SaveAsNobody(), "QX.CNF: the file is write-protected") << "root's file";
+  EXPECT_EQ(ReadBytes("QX.CNF"), "old");
+  EXPECT_EQ(FolderListing(), "QX.CNF\n");
+}
+
+// An in-place write that fails halfway puts every old byte back.
+TEST_F(CarefulSave, AFailedInPlaceWriteLeavesTheOldFileWhole) {
+  const std::string old = NumberedFile("\r\n");
+  WriteOld(old, 0, 50, 0666);
+  EXPECT_EQ(SaveAsNobody(old.size() + 100), "QX.CNF: File too large");
+  EXPECT_EQ(ReadBytes("QX.CNF"), old);
+  EXPECT_EQ(FolderListing(), "QX.CNF\n");
+}
+
+TEST_F(CarefulSave, AnInPlaceWriteOverALongerFileCutsItToTheNewLength) {
+  WriteOld(NumberedFile("\r\n") + std::string(10000, 'z'), 0, 50, 0666);
+  EXPECT_EQ(SaveAsNobody(), "saved");
+  EXPECT_EQ(ReadBytes("QX.CNF"), FormatSettings(Defaults()));
+}
+
+// Sets the modification time of path this many seconds into the past.
+void Age(const std::string& path, int seconds) {
+  const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+  ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// What a save cut short by kill -9 left goes at the next load; nothing else does.
+TEST_F(SettingsDisk, LoadRemovesOnlyTheStaleTemporariesOfCutShortSaves) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string live = std::to_string(::getpid());
+  const std::string dead = std::to_string(gone);
+  const std::vector<std::string> removed = {
+      ".QX.CNF." + live + "-a1B2c3",  // killed mid-write: content and no lock
+      ".QX.CNF." + live + "-Empty1",  // killed before its first byte, long ago
+      ".QX.CNF." + dead + "-Empty2",  // killed before its first byte, its process gone
+  };
+  std::vector<std::string> kept = {
+      ".QX.CNF." + live + "-Young1",  // a save that may be about to lock it
+      ".QX.CNF." + live + "-Locked",  // a live save of another session
+      ".QX.CNF." + dead + "-fifo01",
+      ".QX.CNF.abc",
+      ".QX.CNF.a1b2c3",
+      ".QX.CNF." + dead + "-a1b2c3.bak",
+      "QX.CNF." + dead + "-a1b2c3",
+      ".QX.CNF.0-a1b2c3",
+  };
+  for (const std::string& name : removed) WriteBytes(name, "half a file");
+  WriteBytes(removed[1], "");
+  Age(removed[1], 60);
+  WriteBytes(removed[2], "");
+  WriteBytes(kept[0], "");
+  WriteBytes(kept[1], "being written");
+  const int lock = ::open(kept[1].c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  ::mkfifo(kept[2].c_str(), 0666);
+  for (std::size_t i = 3; i < kept.size(); ++i) WriteBytes(kept[i], "x");
+  if (::geteuid() == 0) {
+    kept.push_back(".QX.CNF." + dead + "-Other1");
+    WriteBytes(kept.back(), "x");
+    ASSERT_EQ(::chown(kept.back().c_str(), kNobody, kNoGroup), 0);
+  }
+  SettingsTable table;
+  EXPECT_EQ(LoadSettings(table), std::nullopt);
+  ::close(lock);
+  kept.push_back("QX.CNF");
+  std::sort(kept.begin(), kept.end());
+  std::string expected;
+  for (const std::string& name : kept) expected += name + "\n";
+  EXPECT_EQ(FolderListing(), expected);
+}
+
+// Saves killed at random moments leave a whole old or new file, and what they
+// leave behind is gone after the next load.
+TEST_F(SettingsDisk, SavesKilledMidwayLeaveNothingAfterTheNextLoad) {
+  SettingsTable changed = Defaults();
+  changed[1] = "Changed";
+  ASSERT_EQ(SaveSettings(Defaults()), std::nullopt);
+  for (int round = 0; round < 40; ++round) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      for (;;) (void)SaveSettings(round % 2 ? changed : Defaults());
+    }
+    ::usleep(static_cast<useconds_t>(200 + 97 * round));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    const std::string bytes = ReadBytes("QX.CNF");
+    EXPECT_TRUE(bytes == FormatSettings(Defaults()) || bytes == FormatSettings(changed));
+  }
+  SettingsTable table;
+  EXPECT_EQ(LoadSettings(table), std::nullopt);
+  EXPECT_EQ(FolderListing(), "QX.CNF\n");
 }
 
 }  // namespace
