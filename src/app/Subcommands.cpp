@@ -56,49 +56,24 @@ struct Run {
   }
 };
 
-// The whole file at path, or the system's reason ("QX.CNF: No such file or directory").
-std::optional<std::string> ReadBytes(const std::string& path, std::string& reason, int& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-    reason = path + ": " + std::strerror(error);
-    return std::nullopt;
-  }
-  std::string bytes;
-  std::array<char, 8192> buffer;
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    if (got > 0) {
-      bytes.append(buffer.data(), static_cast<std::size_t>(got));
-    } else if (got == 0) {
-      break;
-    } else if (errno != EINTR) {
-      error = errno;
-      reason = path + ": " + std::strerror(error);
-      ::close(fd);
-      return std::nullopt;
-    }
-  }
-  ::close(fd);
-  return bytes;
-}
-
 // The settings in the file; a missing file gives the factory defaults when
 // missingIsDefaults, as a new machine has no file yet.
 std::optional<SettingsTable> ReadSettings(Run& run, bool missingIsDefaults = false) {
-  std::string reason;
-  int error = 0;
-  const std::optional<std::string> bytes = ReadBytes(run.path, reason, error);
-  if (!bytes) {
-    if (error == ENOENT && missingIsDefaults) {
+  SettingsOnDisk found;
+  if (const FileError error = ReadSettingsFile(found, run.path)) {
+    run.Failure(*error);
+    return std::nullopt;
+  }
+  if (!found.present) {
+    if (missingIsDefaults) {
       SettingsTable table;
       SetFactoryDefaults(table);
       return table;
     }
-    run.Failure(reason);
+    run.Failure(run.path + ": " + std::strerror(ENOENT));
     return std::nullopt;
   }
-  std::optional<SettingsTable> table = ParseSettings(*bytes);
+  std::optional<SettingsTable> table = ParseSettings(found.bytes);
   if (!table) run.Failure(run.path + std::string(kNotASettingsFile) + std::string(kVersionTag));
   return table;
 }

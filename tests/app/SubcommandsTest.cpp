@@ -1,5 +1,7 @@
 #include "app/Subcommands.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -189,8 +191,15 @@ TEST(Subcommands, ASaveThatFailsSaysWhyAndKeepsTheFile) {
   std::filesystem::create_directory("QX.CNF");
   const SubcommandResult set = RunCommand({"set", "copies=2"});
   EXPECT_EQ(set.status, 1);
-  EXPECT_EQ(set.err, "cnf-qx21: QX.CNF: Is a directory\n");
+  EXPECT_EQ(set.err, "cnf-qx21: QX.CNF: Is a directory, not an ordinary file\n");
   EXPECT_TRUE(std::filesystem::is_directory("QX.CNF"));
+
+  // A FIFO is never opened: reading it would wait for a writer for ever.
+  std::filesystem::remove("QX.CNF");
+  ASSERT_EQ(::mkfifo("QX.CNF", 0600), 0);
+  const SubcommandResult get = RunCommand({"get", "copies"});
+  EXPECT_EQ(get.status, 1);
+  EXPECT_EQ(get.err, "cnf-qx21: QX.CNF: Is a FIFO, not an ordinary file\n");
 }
 
 TEST(LocaleText, ConvertsBetweenTheLocaleAndCodePage437) {
