@@ -391,6 +391,10 @@ INSTANTIATE_TEST_SUITE_P(
         TimedCase{"EscThenLetterLater", {{"\x1b", 0ms}, {"r", 30ms}}, {key::Esc, "r"}},
         TimedCase{"EscThenDigitLater", {{"\x1b", 0ms}, {"0", 40ms}}, {key::Esc, "0"}},
         TimedCase{"DoubleEsc", {{"\x1b\x1b", 0ms}}, {key::Esc, key::Esc}},
+        // Typed ahead or joined by a slow link, Esc and then a key stay two keys.
+        TimedCase{"EscAndF1Together", {{"\x1b\x1bOP", 0ms}}, {key::Esc, key::F1}},
+        TimedCase{"EscAndArrowTogether", {{"\x1b\x1b[A", 0ms}}, {key::Esc, key::Up}},
+        TimedCase{"EscThenArrowLater", {{"\x1b", 0ms}, {"\x1b[A", 40ms}}, {key::Esc, key::Up}},
         TimedCase{"UnfinishedCsiIsRefused", {{"\x1b[1;", 0ms}, {"A", 30ms}}, {key::Refused, "A"}},
         TimedCase{"LoneSs3IntroducerIsAltO", {{"\x1bO", 0ms}}, {key::Extended(24)}},
         TimedCase{"Utf8Split", {{"\xc3", 0ms}, {"\xa9", 5ms}}, {"\x82"}},
