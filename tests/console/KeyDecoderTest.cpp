@@ -511,6 +511,37 @@ TEST(BracketedPaste, ALargePasteKeepsABoundedTextAndCostsLittle) {
   EXPECT_LT(spent, 500ms);
 }
 
+// Any bytes at any times: every key given is a key text, nothing stays
+// pending once every wait is over, and nothing is read out of bounds.
+TEST(KeyDecoderRobustness, AnyBytesDrainToKeys) {
+  static const char kBytes[] =
+      "\x1b\x1b\x1b[[O;~^$@0123456789ABCDHPZabcd\r\n\x7f\0\xc3\xa9\xe2\x82\xac\xf0\x9f\xff";
+  const std::string alphabet(kBytes, sizeof kBytes - 1);
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int run = 0; run < 300; ++run) {
+    KeyDecoder decoder({}, std::chrono::milliseconds(1 + next(40)));
+    Clock::time_point now = t0;
+    for (int chunk = 0; chunk < 20; ++chunk) {
+      std::string bytes;
+      for (std::uint32_t i = 0, n = next(8); i < n; ++i) {
+        bytes += alphabet[next(static_cast<std::uint32_t>(alphabet.size()))];
+      }
+      if (next(10) == 0) bytes += chunk % 2 == 0 ? "\x1b[200~" : "\x1b[201~";
+      now += std::chrono::milliseconds(next(60));
+      decoder.Feed(bytes, now);
+      for (const std::string& k : Drain(decoder, now)) {
+        EXPECT_TRUE(k.size() == 1 || key::IsExtended(k) || key::IsPaste(k)) << Name(k);
+      }
+    }
+    Drain(decoder, now + 10s);
+    EXPECT_FALSE(decoder.Deadline()) << "run " << run;
+  }
+}
+
 // A terminfo entry wins over a built-in sequence, and plain bytes keep their meaning.
 TEST(KeyDecoderTerminfo, OverridesBuiltInsButNotPlainBytes) {
   KeyDecoder decoder({{"\x1b[11~", key::FunctionKey(9)}, {"\x7f", "\b"}, {"\r", key::Esc}});
