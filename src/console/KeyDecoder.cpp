@@ -353,7 +353,8 @@ std::string KeyDecoder::Next(Clock::time_point now) {
     const Step step = lateTail ? DecodeLateTail(bytes, timedOut) : Decode(bytes, timedOut);
     if (step.length == 0) return {};
     const auto firstArrival = arrivals_.front();
-    const bool pasteStart = std::string_view(pending_).substr(0, step.length) == kPasteStart;
+    const std::string_view used = std::string_view(pending_).substr(0, step.length);
+    const bool pasteStart = used == (lateTail ? kPasteStart.substr(1) : kPasteStart);
     Consume(step.length);
     // A lone Esc taken after its wait may be the first byte of a key whose
     // rest the link delays; that rest is still recognised for a while.

@@ -422,6 +422,9 @@ INSTANTIATE_TEST_SUITE_P(
         TimedCase{
             "TailAfterTheWindowIsTyped", {{"\x1b", 0ms}, {"OP", 700ms}}, {key::Esc, "O", "P"}},
         TimedCase{"OnlyRightAfterALoneEsc", {{"a", 0ms}, {"[A", 30ms}}, {"a", "[", "A"}},
+        TimedCase{"PasteMarkLate",
+                  {{"\x1b", 0ms}, {"[200~ab\x1b[201~", 30ms}},
+                  {key::Esc, key::Paste("ab")}},
         TimedCase{
             "EscEnterThenTail", {{"\x1b\r", 0ms}, {"[A", 30ms}}, {key::Esc, key::Enter, "[", "A"}}),
     [](const auto& param) { return std::string(param.param.name); });
