@@ -1,6 +1,7 @@
 #include "console/FieldEditor.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "console/Keys.h"
 
@@ -48,15 +49,15 @@ class Field {
     if (options_.bellOnReject) console_.Bell();
   }
 
-  void Type(unsigned char ch) {
-    if (index_ == width_) {
-      if (options_.bellAtEnd) console_.Bell();
-      return;
-    }
-    if (mask_ == 0) return;
-    if ((mask_ & ClassOf(ch)) == 0) return Reject();
+  // What became of a character offered to the field.
+  enum class Typed : std::uint8_t { Stored, Dropped, Refused, AtEnd };
+
+  Typed Store(unsigned char ch) {
+    if (index_ == width_) return Typed::AtEnd;
+    if (mask_ == 0) return Typed::Dropped;
+    if (ch < 32 || ch == kDel || (mask_ & ClassOf(ch)) == 0) return Typed::Refused;
     if (console_.InsertState()) {
-      if (length_ == width_) return;
+      if (length_ == width_) return Typed::Dropped;
       std::copy_backward(buffer_.begin() + index_, buffer_.begin() + length_,
                          buffer_.begin() + length_ + 1);
       ++length_;
@@ -64,8 +65,42 @@ class Field {
       ++length_;
     }
     buffer_[static_cast<std::size_t>(index_++)] = static_cast<char>(ch);
-    Draw();
+    return Typed::Stored;
+  }
+
+  // The sound for what could not be typed: the bell at the end, or the refusal.
+  void Signal(Typed typed) {
+    if (typed == Typed::AtEnd && options_.bellAtEnd) console_.Bell();
+    if (typed == Typed::Refused) Reject();
+  }
+
+  void Type(unsigned char ch) {
+    const Typed typed = Store(ch);
+    if (typed == Typed::Stored) {
+      Draw();
+      PlaceCursor();
+    }
+    Signal(typed);
+  }
+
+  // Pasted text is typed as the field's rules allow, a line end as a blank
+  // (none at the end); one sound at most for all that could not be typed.
+  void TypePasted(std::string_view text) {
+    while (!text.empty() && text.back() == key::kEnter) text.remove_suffix(1);
+    Typed worst = Typed::Stored;
+    bool stored = false;
+    for (char c : text) {
+      const auto ch = static_cast<unsigned char>(c == key::kEnter || c == '\t' ? ' ' : c);
+      const Typed typed = Store(ch);
+      stored = stored || typed == Typed::Stored;
+      if (typed == Typed::AtEnd || (typed == Typed::Refused && worst != Typed::AtEnd)) {
+        worst = typed;
+      }
+      if (typed == Typed::AtEnd) break;
+    }
+    if (stored) Draw();
     PlaceCursor();
+    Signal(worst);
   }
 
   void Backspace() {
@@ -175,6 +210,14 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
       key = console.ReadKey();
     }
     if (key.empty()) continue;
+    if (key::IsRefused(key)) {
+      field.Reject();
+      continue;
+    }
+    if (key::IsPaste(key)) {
+      field.TypePasted(key::PastedText(key));
+      continue;
+    }
 
     if (key::IsExtended(key)) {
       const int code = key::ExtendedCode(key);

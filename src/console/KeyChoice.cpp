@@ -22,6 +22,11 @@ void ChooseKey(Console& console, std::string_view allowed, std::string& lastKey,
       keyResult = kResultF10;
       return;
     }
+    // A refused key or a paste is never an answer, whatever its bytes.
+    if (key::IsRefused(lastKey) || key::IsPaste(lastKey)) {
+      ErrorBuzz(console);
+      continue;
+    }
     for (char& ch : lastKey) {
       if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     }

@@ -1,6 +1,8 @@
 #include "console/KeyDecoder.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 
 #include "console/CodePage437.h"
 #include "console/Keys.h"
@@ -9,72 +11,115 @@ namespace cnf {
 namespace {
 
 constexpr char kEscByte = '\x1b';
+// The marks a terminal in bracketed-paste mode puts around pasted text.
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 std::string Csi(std::string_view rest) { return "\x1b[" + std::string(rest); }
 std::string Ss3(std::string_view rest) { return "\x1bO" + std::string(rest); }
 
-// The cursor keys by the final byte of their CSI and SS3 sequences.
-const std::pair<char, const std::string*> kCursorFinals[] = {{'A', &key::Up},    {'B', &key::Down},
-                                                             {'C', &key::Right}, {'D', &key::Left},
-                                                             {'H', &key::Home},  {'F', &key::End}};
+// A key's PC extended codes alone and with Shift, Ctrl and Alt.
+struct PcKey {
+  int plain, shift, ctrl, alt;
+};
 
-// The editing keys of the VT220 style "ESC [ n ~", by n (rxvt adds 7 and 8).
-const std::string* const kTildeKeys[] = {nullptr,      &key::Home, &key::Insert,
-                                         &key::Delete, &key::End,  &key::PgUp,
-                                         &key::PgDn,   &key::Home, &key::End};
+// F1-F12, then the cursor and editing keys, as Base numbers index them.
+constexpr std::array<PcKey, 22> kPcKeys = {{
+    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},    {62, 87, 97, 107},
+    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110},   {66, 91, 101, 111},
+    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
+    {71, 71, 119, 151}, {72, 72, 141, 152}, {73, 73, 132, 153},   {75, 75, 115, 155},
+    {77, 77, 116, 157}, {79, 79, 117, 159}, {80, 80, 145, 160},   {81, 81, 118, 161},
+    {82, 82, 146, 162}, {83, 83, 147, 163},
+}};
+enum Base : int {
+  kF1 = 0,
+  kF11 = 10,
+  kF12,
+  kHome,
+  kUp,
+  kPgUp,
+  kLeft,
+  kRight,
+  kEnd,
+  kDown,
+  kPgDn,
+  kInsert,
+  kDelete,
+  kNoKey = -1
+};
 
-std::string CursorKey(char final) {
-  for (const auto& [byte, key] : kCursorFinals) {
-    if (byte == final) return *key;
+// Modifier bits as xterm counts them in its parameter (parameter - 1).
+constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
+
+// A PC keyboard gives Alt before Ctrl before Shift; Shift on a cursor key is the plain key.
+std::string PcKeyText(int base, int modifiers) {
+  const PcKey& codes = kPcKeys[static_cast<std::size_t>(base)];
+  if ((modifiers & (kAlt | kMeta)) != 0) return key::Extended(codes.alt);
+  if ((modifiers & kCtrl) != 0) return key::Extended(codes.ctrl);
+  if ((modifiers & kShift) != 0) return key::Extended(codes.shift);
+  return key::Extended(codes.plain);
+}
+
+int ModifierBits(int parameter) { return parameter >= 2 ? parameter - 1 : 0; }
+
+// The keys of CSI and SS3 forms by their final byte: arrows, Home/End, F1-F4.
+int CursorBase(char final) {
+  switch (final) {
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return kF1 + (final - 'P');
+    default:
+      return kNoKey;
+  }
+}
+
+struct TildeKey {
+  int base = kNoKey;
+  int modifiers = 0;
+};
+
+// The keys of "ESC [ n ~" by n: VT220 editing keys (rxvt adds 7 and 8 for
+// Home and End), F1-F12, and the Linux console's and rxvt's Shift-F3..F10.
+TildeKey TildeBase(int n) {
+  static constexpr std::array<int, 9> kEditing = {kNoKey, kHome, kInsert, kDelete, kEnd,
+                                                  kPgUp,  kPgDn, kHome,   kEnd};
+  if (n >= 1 && n <= 8) return {kEditing[static_cast<std::size_t>(n)], 0};
+  if (n >= 11 && n <= 15) return {kF1 + n - 11, 0};
+  if (n >= 17 && n <= 21) return {kF1 + n - 12, 0};
+  if (n == 23 || n == 24) return {kF11 + n - 23, 0};
+  static constexpr std::array<int, 8> kShifted = {25, 26, 28, 29, 31, 32, 33, 34};
+  for (std::size_t i = 0; i < 8; ++i) {
+    if (kShifted[i] == n) return {kF1 + 2 + static_cast<int>(i), kShift};
   }
   return {};
 }
 
-std::string TildeKey(int n) { return n >= 1 && n <= 8 ? *kTildeKeys[n] : std::string{}; }
-
-// What terminals send whatever TERM says: xterm and VT220 style CSI and SS3
-// forms, the Linux console's F1-F5 and rxvt's Home, End and Ctrl-arrows.
+// The sequences no general rule covers: the Linux console's F1-F5, the
+// keypad's Enter in application mode, Shift-Tab.
 std::vector<KeyDecoder::Binding> BuiltInSequences() {
   std::vector<KeyDecoder::Binding> table;
-  for (const auto& [final, key] : kCursorFinals) {
-    table.push_back({Csi(std::string(1, final)), *key});
-    table.push_back({Ss3(std::string(1, final)), *key});
-  }
-  for (int n = 1; n <= 8; ++n) table.push_back({Csi(std::to_string(n) + "~"), TildeKey(n)});
-  for (int n = 1; n <= 4; ++n) {
-    table.push_back({Ss3(std::string(1, static_cast<char>('P' + n - 1))), key::FunctionKey(n)});
-    table.push_back({Csi(std::to_string(10 + n) + "~"), key::FunctionKey(n)});
-  }
   for (int n = 1; n <= 5; ++n) {
     table.push_back(
         {Csi("[" + std::string(1, static_cast<char>('A' + n - 1))), key::FunctionKey(n)});
   }
-  const int farCodes[] = {15, 17, 18, 19, 20, 21};  // F5 ... F10
-  for (int n = 5; n <= 10; ++n) {
-    table.push_back({Csi(std::to_string(farCodes[n - 5]) + "~"), key::FunctionKey(n)});
-  }
-  for (const std::string& ctrl : {Csi("1;5"), Ss3("5"), Csi("5")}) {
-    table.push_back({ctrl + "D", key::CtrlLeft});
-    table.push_back({ctrl + "C", key::CtrlRight});
-  }
-  table.push_back({Csi("1;5F"), key::CtrlEnd});
-  table.push_back({Ss3("5F"), key::CtrlEnd});
-  table.push_back({Ss3("d"), key::CtrlLeft});
-  table.push_back({Ss3("c"), key::CtrlRight});
-  table.push_back({Csi("8^"), key::CtrlEnd});
-  table.push_back({Ss3("M"), key::Enter});         // the keypad's Enter in application mode
-  table.push_back({Csi("Z"), key::Extended(15)});  // Shift-Tab
+  table.push_back({Ss3("M"), key::Enter});
+  table.push_back({Csi("Z"), key::Extended(key::kShiftTabCode)});
   return table;
-}
-
-// A cursor key with xterm's modifier parameter (1 + shift 1, alt 2, ctrl 4):
-// Ctrl makes Left, Right and End the PC's Ctrl keys; other modifiers fall away.
-std::string WithModifier(std::string base, int modifier) {
-  if (base.empty() || modifier < 2 || ((modifier - 1) & 4) == 0) return base;
-  if (base == key::Left) return key::CtrlLeft;
-  if (base == key::Right) return key::CtrlRight;
-  if (base == key::End) return key::CtrlEnd;
-  return base;
 }
 
 std::vector<int> Parameters(std::string_view text) {
@@ -91,21 +136,38 @@ std::vector<int> Parameters(std::string_view text) {
   return values;
 }
 
-// A CSI or SS3 sequence that the table does not hold: modified cursor and
-// editing keys decode to their base key; everything else is dropped.
-std::string ModifiedKey(bool csi, std::string_view parameters, char final) {
+// The key of a CSI or SS3 sequence by its parameters and final byte, with
+// xterm's modifier parameter (1 + shift 1, alt 2, ctrl 4, meta 8) and rxvt's
+// modifier finals; empty for a sequence that is no key.
+std::string SequenceKey(bool csi, std::string_view parameters, char final) {
   const std::vector<int> values = Parameters(parameters);
   if (values.empty()) return {};
-  if (final == '~') {
-    if (!csi || values.size() > 2) return {};
-    return WithModifier(TildeKey(values[0]), values.size() == 2 ? values[1] : 1);
+  if (final == '~' || final == '^' || final == '$' || final == '@') {
+    if (!csi || parameters.empty() || values.size() > 2) return {};
+    const TildeKey tilde = TildeBase(values[0]);
+    if (tilde.base == kNoKey) return {};
+    const int rxvt = final == '^'   ? kCtrl
+                     : final == '$' ? kShift
+                     : final == '@' ? kCtrl | kShift
+                                    : 0;
+    const int xterm = values.size() == 2 ? ModifierBits(values[1]) : 0;
+    return PcKeyText(tilde.base, tilde.modifiers | rxvt | xterm);
   }
-  if (csi) {
-    if (values.size() != 2 || values[0] != 1) return {};
-    return WithModifier(CursorKey(final), values[1]);
+  if (final >= 'a' && final <= 'd' && parameters.empty()) {
+    // rxvt: Shift-arrows as CSI a-d, Ctrl-arrows as SS3 a-d.
+    const int base = CursorBase(static_cast<char>(final - 'a' + 'A'));
+    return PcKeyText(base, csi ? kShift : kCtrl);
   }
-  if (values.size() != 1) return {};
-  return WithModifier(CursorKey(final), values[0]);
+  const int base = CursorBase(final);
+  if (base == kNoKey) return {};
+  const bool functionKey = base < kHome;
+  if (parameters.empty()) return csi && functionKey ? std::string{} : PcKeyText(base, 0);
+  if (csi && values.size() == 2 && values[0] == 1) return PcKeyText(base, ModifierBits(values[1]));
+  // Older forms: "ESC O 5 D", "ESC O 2 P", and "ESC [ 5 D" of some terminals.
+  if (values.size() == 1 && (!csi || !functionKey)) {
+    return PcKeyText(base, ModifierBits(values[0]));
+  }
+  return {};
 }
 
 // The PC's Alt-letter keys: extended codes in keyboard order.
@@ -117,17 +179,81 @@ std::string AltLetter(char letter) {
     const auto at = row.find(upper);
     if (at != std::string_view::npos) return key::Extended(first + static_cast<int>(at));
   }
-  return {};
+  return key::Refused;
 }
 
 std::string Cp437Key(char32_t c) {
   const int b = UnicodeToCp437(c);
-  return b < 0 ? std::string{} : std::string(1, static_cast<char>(b));
+  return b < 0 ? key::Refused : std::string(1, static_cast<char>(b));
 }
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
+struct Utf8Step {
+  std::size_t length = 0;  // 0: the character is not complete yet
+  std::string key;
+};
+
+// One character from bytes whose first byte is 128 or more: UTF-8 first; a
+// byte that starts no valid character is taken as Latin-1.
+Utf8Step DecodeHigh(std::string_view bytes, bool timedOut) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  const Utf8Step latin1{1, Cp437Key(lead)};
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || lead > 0xF4) return latin1;
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= bytes.size()) return timedOut ? latin1 : Utf8Step{};
+    if (!IsContinuation(static_cast<unsigned char>(bytes[i]))) return latin1;
+  }
+  const auto second = static_cast<unsigned char>(bytes[1]);
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) {
+    return latin1;  // overlong forms and surrogates
+  }
+  char32_t c = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    c = (c << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
+  }
+  return {length, Cp437Key(c)};
+}
+
+// How many of text's last bytes could begin mark (a mark cut in two by a read).
+std::size_t MarkStartAtEnd(std::string_view text, std::string_view mark) {
+  for (std::size_t n = std::min(text.size(), mark.size() - 1); n > 0; --n) {
+    if (mark.starts_with(text.substr(text.size() - n))) return n;
+  }
+  return 0;
+}
+
 }  // namespace
+
+std::string PastedCp437(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[at]);
+    if (b == '\r' || b == '\n') {
+      text += key::kEnter;
+      at += b == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1;
+    } else if (b < 0x80) {
+      text += b == 0 || b == kEscByte || b == 0x7F ? '\0' : static_cast<char>(b);
+      ++at;
+    } else {
+      const Utf8Step step = DecodeHigh(bytes.substr(at), true);
+      text += key::IsRefused(step.key) ? std::string(1, '\0') : step.key;
+      at += step.length;
+    }
+  }
+  return text;
+}
+
+std::chrono::milliseconds KeyDecoder::EscapeWaitFrom(const char* escdelay) {
+  if (escdelay == nullptr || *escdelay == '\0') return kEscapeWait;
+  char* end = nullptr;
+  const long value = std::strtol(escdelay, &end, 10);
+  if (*end != '\0' || value < 0) return kEscapeWait;
+  return std::chrono::milliseconds(std::clamp(value, 1L, 10000L));
+}
 
 const std::vector<KeyDecoder::Capability>& KeyDecoder::TerminfoKeys() {
   static const std::vector<Capability> keys = {
@@ -141,6 +267,8 @@ const std::vector<KeyDecoder::Capability>& KeyDecoder::TerminfoKeys() {
       {"kf8", key::FunctionKey(8)},
       {"kf9", key::FunctionKey(9)},
       {"kf10", key::FunctionKey(10)},
+      {"kf11", key::Extended(key::kF11Code)},
+      {"kf12", key::Extended(key::kF11Code + 1)},
       {"kcuu1", key::Up},
       {"kcud1", key::Down},
       {"kcub1", key::Left},
@@ -152,16 +280,26 @@ const std::vector<KeyDecoder::Capability>& KeyDecoder::TerminfoKeys() {
       {"kpp", key::PgUp},
       {"knp", key::PgDn},
       {"kbs", std::string(1, key::kBackspace)},
+      {"kcbt", key::Extended(key::kShiftTabCode)},
       {"kLFT5", key::CtrlLeft},
       {"kRIT5", key::CtrlRight},
       {"kEND5", key::CtrlEnd},
+      {"kHOM5", key::Extended(key::kCtrlHomeCode)},
+      {"kUP5", key::Extended(key::kCtrlUpCode)},
+      {"kDN5", key::Extended(key::kCtrlDownCode)},
+      {"kPRV5", key::Extended(key::kCtrlPgUpCode)},
+      {"kNXT5", key::Extended(key::kCtrlPgDnCode)},
+      {"kIC5", key::Extended(key::kCtrlInsertCode)},
+      {"kDC5", key::Extended(key::kCtrlDeleteCode)},
   };
   return keys;
 }
 
-KeyDecoder::KeyDecoder(const std::vector<Binding>& terminfo) : table_(BuiltInSequences()) {
+KeyDecoder::KeyDecoder(const std::vector<Binding>& terminfo, std::chrono::milliseconds escapeWait)
+    : table_(BuiltInSequences()), escapeWait_(std::max(escapeWait, std::chrono::milliseconds(1))) {
   for (const Binding& binding : terminfo) {
     if (binding.bytes.size() < 2 || binding.bytes[0] != kEscByte) continue;
+    if (binding.bytes == kPasteStart || binding.bytes == kPasteEnd) continue;
     auto same = std::find_if(table_.begin(), table_.end(),
                              [&](const Binding& b) { return b.bytes == binding.bytes; });
     if (same != table_.end()) {
@@ -177,15 +315,34 @@ void KeyDecoder::Feed(std::string_view bytes, Clock::time_point arrived) {
   arrivals_.insert(arrivals_.end(), bytes.size(), arrived);
 }
 
+bool KeyDecoder::LateTailPending() const {
+  return !pending_.empty() && arrivals_.front() < lateTailUntil_ &&
+         (pending_[0] == '[' || pending_[0] == 'O');
+}
+
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::Deadline() const {
-  if (arrivals_.empty()) return std::nullopt;
-  return arrivals_.front() + kEscapeWait;
+  if (pasting_) return lastPasteByte_ + kPasteWait;
+  if (pending_.empty()) return std::nullopt;
+  if (LateTailPending()) return lateTailUntil_;
+  return arrivals_.front() + escapeWait_;
+}
+
+void KeyDecoder::Consume(std::size_t length) {
+  pending_.erase(0, length);
+  arrivals_.erase(arrivals_.begin(), arrivals_.begin() + static_cast<std::ptrdiff_t>(length));
 }
 
 std::string KeyDecoder::Next(Clock::time_point now) {
-  while (!pending_.empty()) {
+  for (;;) {
+    if (pasting_) {
+      std::string pasted = NextPasted(now);
+      if (pasting_ || !pasted.empty()) return pasted;
+      continue;  // an empty paste: go on with what came after it
+    }
+    if (pending_.empty()) return {};
     // Once the wait is over, bytes that came after it belong to the next key.
-    const auto limit = arrivals_.front() + kEscapeWait;
+    const bool lateTail = LateTailPending();
+    const auto limit = lateTail ? lateTailUntil_ : arrivals_.front() + escapeWait_;
     const bool timedOut = now >= limit;
     std::string_view bytes = pending_;
     if (timedOut) {
@@ -193,41 +350,65 @@ std::string KeyDecoder::Next(Clock::time_point now) {
           0, static_cast<std::size_t>(std::lower_bound(arrivals_.begin(), arrivals_.end(), limit) -
                                       arrivals_.begin()));
     }
-    Step step = Decode(bytes, timedOut);
+    const Step step = lateTail ? DecodeLateTail(bytes, timedOut) : Decode(bytes, timedOut);
     if (step.length == 0) return {};
-    pending_.erase(0, step.length);
-    arrivals_.erase(arrivals_.begin(),
-                    arrivals_.begin() + static_cast<std::ptrdiff_t>(step.length));
+    const auto firstArrival = arrivals_.front();
+    const std::string_view used = std::string_view(pending_).substr(0, step.length);
+    const bool pasteStart = used == (lateTail ? kPasteStart.substr(1) : kPasteStart);
+    Consume(step.length);
+    // A lone Esc taken after its wait may be the first byte of a key whose
+    // rest the link delays; that rest is still recognised for a while.
+    const bool loneEsc = !lateTail && timedOut && step.length == 1 && step.key == key::Esc;
+    lateTailUntil_ = loneEsc ? firstArrival + escapeWait_ + kLateTailWait : Clock::time_point{};
+    if (pasteStart) {
+      pasting_ = true;
+      lastPasteByte_ = firstArrival;
+      continue;
+    }
     if (!step.key.empty()) return step.key;
   }
-  return {};
+}
+
+std::string KeyDecoder::NextPasted(Clock::time_point now) {
+  const std::size_t end = pending_.find(kPasteEnd);
+  const std::size_t take =
+      end != std::string::npos ? end : pending_.size() - MarkStartAtEnd(pending_, kPasteEnd);
+  if (!arrivals_.empty()) lastPasteByte_ = std::max(lastPasteByte_, arrivals_.back());
+  const std::size_t room = kPasteLimit - pasted_.size();
+  pasted_.append(pending_, 0, std::min(take, room));
+  Consume(take);
+  if (end != std::string::npos) {
+    Consume(kPasteEnd.size());
+  } else if (now >= lastPasteByte_ + kPasteWait) {
+    Consume(pending_.size());  // the end mark never came: what was pasted still counts
+  } else {
+    return {};
+  }
+  pasting_ = false;
+  const std::string text = PastedCp437(pasted_);
+  pasted_.clear();
+  return text.empty() ? std::string{} : key::Paste(text);
 }
 
 KeyDecoder::Step KeyDecoder::Decode(std::string_view bytes, bool timedOut) const {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   if (lead == kEscByte) return DecodeEscape(bytes, timedOut);
   if (lead == '\n') return {1, key::Enter};
-  if (lead == 0) return {1, {}};  // Ctrl-@ has no key text of its own
+  if (lead == 0) return {1, key::Refused};  // Ctrl-@ has no key text of its own
   if (lead < 0x80) return {1, std::string(1, static_cast<char>(lead))};
+  const Utf8Step step = DecodeHigh(bytes, timedOut);
+  return {step.length, step.key};
+}
 
-  // UTF-8 first; a byte that starts no valid character is taken as Latin-1.
-  const Step latin1{1, Cp437Key(lead)};
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (length == 0 || lead > 0xF4) return latin1;
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= bytes.size()) return timedOut ? latin1 : Step{};
-    if (!IsContinuation(static_cast<unsigned char>(bytes[i]))) return latin1;
-  }
-  const auto second = static_cast<unsigned char>(bytes[1]);
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
-      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) {
-    return latin1;  // overlong forms and surrogates
-  }
-  char32_t c = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    c = (c << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-  }
-  return {length, Cp437Key(c)};
+KeyDecoder::Step KeyDecoder::DecodeLateTail(std::string_view bytes, bool timedOut) const {
+  const std::string withEsc = kEscByte + std::string(bytes);
+  const Step sequence = DecodeEscape(withEsc, timedOut);
+  if (sequence.length == 0) return {};
+  // A whole sequence after the Esc: the rest of a key, dropped. A lone
+  // introducer, or "O" and a letter that makes no key, is typed as it is.
+  const bool whole = sequence.length > 2 && (bytes[0] == '[' || !key::IsRefused(sequence.key));
+  if (whole) return {sequence.length - 1, {}};
+  return Decode(bytes.substr(0, 1), true);
 }
 
 KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut) const {
@@ -252,29 +433,40 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut)
   const char second = bytes[1];
   if (second >= '1' && second <= '9') return {2, key::FunctionKey(second - '0')};  // Alt-digit
   if (second == '0') return {2, key::F10};
-  if ((second >= 'a' && second <= 'z') || (second >= 'A' && second <= 'Z')) {
-    if (second != 'O') return {2, AltLetter(second)};
-  } else if (second != '[') {
+  if (second != '[' && second != 'O') {
+    if ((second >= 'a' && second <= 'z') || (second >= 'A' && second <= 'Z')) {
+      return {2, AltLetter(second)};
+    }
     return {1, key::Esc};  // Esc, then the next byte as a key of its own
   }
 
-  // A control sequence nobody listed: CSI or SS3, parameters, intermediates,
-  // one final byte. An unfinished one waits, then goes.
+  // A control sequence: CSI or SS3, parameters, intermediates, one final
+  // byte. An unfinished one waits, then is refused; so is one nobody knows.
   const bool csi = second == '[';
-  std::size_t at = 2;
-  if (csi && bytes.size() > 2 && bytes[2] == '[') {  // the Linux console's "ESC [ [ x"
-    if (bytes.size() < 4) return timedOut ? Step{bytes.size(), {}} : Step{};
-    return {4, {}};
+  if (bytes.size() == 2) {
+    if (!timedOut) return {};
+    return {2, csi ? key::Refused : AltLetter('O')};
   }
+  if (csi && bytes[2] == '[') {  // the Linux console's "ESC [ [ x"
+    if (bytes.size() < 4) return timedOut ? Step{bytes.size(), key::Refused} : Step{};
+    return {4, key::Refused};
+  }
+  std::size_t at = 2;
   while (at < bytes.size() && bytes[at] >= 0x30 && bytes[at] <= 0x3F) ++at;
   const std::size_t parametersEnd = at;
+  const std::string_view parameters = bytes.substr(2, parametersEnd - 2);
+  if (csi && at < bytes.size() && bytes[at] == '$' && at > 2) {
+    return {at + 1, SequenceKey(true, parameters, '$')};  // rxvt's Shift on editing keys
+  }
   while (csi && at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F) ++at;
-  if (at == bytes.size()) return timedOut ? Step{at, {}} : Step{};
+  if (at == bytes.size()) return timedOut ? Step{at, key::Refused} : Step{};
   const char final = bytes[at];
-  if (final < 0x40 || final > 0x7E) return {at, {}};  // broken off: drop what came so far
-  const bool noIntermediates = parametersEnd == at;
-  return {at + 1, noIntermediates ? ModifiedKey(csi, bytes.substr(2, parametersEnd - 2), final)
-                                  : std::string{}};
+  if (final < 0x40 || final > 0x7E) return {at, key::Refused};  // broken off by another byte
+  if (parametersEnd != at) return {at + 1, key::Refused};
+  if (csi && final == '~' && parameters == "201") return {at + 1, {}};  // a stray paste end
+  if (csi && final == '~' && parameters == "200") return {at + 1, {}};  // Next starts the paste
+  std::string sequenceKey = SequenceKey(csi, parameters, final);
+  return {at + 1, sequenceKey.empty() ? key::Refused : std::move(sequenceKey)};
 }
 
 }  // namespace cnf

@@ -17,8 +17,19 @@ class KeyDecoder {
   using Clock = std::chrono::steady_clock;
 
   // How long a lone ESC, or an unfinished sequence, waits for its next byte
-  // before it counts as Esc (or is dropped).
+  // before it counts as Esc (or is refused), unless ESCDELAY says otherwise.
   static constexpr std::chrono::milliseconds kEscapeWait{25};
+  // After a lone Esc, how much longer the rest of a key sequence is still
+  // recognised (and dropped) when a slow link delivers it late.
+  static constexpr std::chrono::milliseconds kLateTailWait{500};
+  // A paste whose end mark does not come within this time ends anyway.
+  static constexpr std::chrono::milliseconds kPasteWait{1000};
+  // The most bytes of one paste that are kept; the rest is read and dropped.
+  static constexpr std::size_t kPasteLimit = 4096;
+
+  // The escape wait an ESCDELAY value asks for (milliseconds, 1 to 10000);
+  // the default for no value or one that is not a number.
+  static std::chrono::milliseconds EscapeWaitFrom(const char* escdelay);
 
   // A byte sequence and the key text it stands for.
   struct Binding {
@@ -37,11 +48,13 @@ class KeyDecoder {
   // terminfo: the sequences the terminfo entry gives for TerminfoKeys(); they
   // win over the built-in sequences common terminals send. Entries that do not
   // start with ESC are ignored: a plain byte means the same on every terminal.
-  explicit KeyDecoder(const std::vector<Binding>& terminfo = {});
+  explicit KeyDecoder(const std::vector<Binding>& terminfo = {},
+                      std::chrono::milliseconds escapeWait = kEscapeWait);
 
   void Feed(std::string_view bytes, Clock::time_point arrived);
   // The next key text, or the empty text while the bytes so far make no key.
-  // Sequences nobody knows are swallowed whole here, never typed as text.
+  // Sequences nobody knows are taken whole and given as key::Refused, never
+  // typed as text; a bracketed paste comes as one key::Paste.
   std::string Next(Clock::time_point now);
   // When the pending bytes stop waiting for more (ask Next again then), or
   // nothing when no bytes are pending.
@@ -56,10 +69,24 @@ class KeyDecoder {
   };
   Step Decode(std::string_view bytes, bool timedOut) const;
   Step DecodeEscape(std::string_view bytes, bool timedOut) const;
+  Step DecodeLateTail(std::string_view bytes, bool timedOut) const;
+  bool LateTailPending() const;
+  std::string NextPasted(Clock::time_point now);
+  void Consume(std::size_t length);
 
   std::vector<Binding> table_;
+  std::chrono::milliseconds escapeWait_;
   std::string pending_;
   std::vector<Clock::time_point> arrivals_;  // one per pending byte
+  // A lone Esc was taken; bytes before this time may be the rest of its key.
+  Clock::time_point lateTailUntil_{};
+  bool pasting_ = false;
+  std::string pasted_;  // raw bytes of the paste so far, at most kPasteLimit
+  Clock::time_point lastPasteByte_{};
 };
+
+// The pasted bytes (UTF-8, or Latin-1 where they are no UTF-8) as CP437 text:
+// line ends become 13, a character the code page lacks becomes byte 0.
+std::string PastedCp437(std::string_view bytes);
 
 }  // namespace cnf

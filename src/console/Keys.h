@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Keys travel as the PC keyboard's key texts: one character for an ordinary
 // key, or a zero byte followed by the extended code for a function or cursor
@@ -10,6 +11,25 @@ namespace cnf::key {
 inline std::string Extended(int code) { return std::string{'\0', static_cast<char>(code)}; }
 inline bool IsExtended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
 inline int ExtendedCode(const std::string& key) { return static_cast<unsigned char>(key[1]); }
+
+// A key the terminal sent that the program has no use for (an unknown
+// sequence, a character outside code page 437): refused with one bell.
+inline constexpr int kRefusedCode = 0;
+inline const std::string Refused = Extended(kRefusedCode);
+inline bool IsRefused(const std::string& key) { return key == Refused; }
+
+// Pasted text travels as one key: a zero byte, byte 255, then the text in
+// CP437 (line ends as 13; byte 0 stands for a character the code page lacks).
+inline std::string Paste(std::string_view text) {
+  std::string key{'\0', '\xff'};
+  return key.append(text);
+}
+inline bool IsPaste(const std::string& key) {
+  return key.size() > 2 && key[0] == '\0' && key[1] == '\xff';
+}
+inline std::string_view PastedText(const std::string& key) {
+  return std::string_view(key).substr(2);
+}
 
 inline constexpr int kF1Code = 59;  // F2 ... F10 follow as 60 ... 68
 inline constexpr int kF10Code = 68;
@@ -26,6 +46,18 @@ inline constexpr int kDeleteCode = 83;
 inline constexpr int kCtrlLeftCode = 115;
 inline constexpr int kCtrlRightCode = 116;
 inline constexpr int kCtrlEndCode = 117;
+inline constexpr int kShiftTabCode = 15;
+inline constexpr int kShiftF1Code = 84;  // Shift-F1 ... Shift-F10: 84 ... 93
+inline constexpr int kCtrlF1Code = 94;   // Ctrl-F1 ... Ctrl-F10: 94 ... 103
+inline constexpr int kAltF1Code = 104;   // Alt-F1 ... Alt-F10: 104 ... 113
+inline constexpr int kCtrlPgDnCode = 118;
+inline constexpr int kCtrlHomeCode = 119;
+inline constexpr int kCtrlPgUpCode = 132;
+inline constexpr int kF11Code = 133;  // F12 134; Shift 135/136, Ctrl 137/138, Alt 139/140
+inline constexpr int kCtrlUpCode = 141;
+inline constexpr int kCtrlDownCode = 145;
+inline constexpr int kCtrlInsertCode = 146;
+inline constexpr int kCtrlDeleteCode = 147;
 
 inline constexpr char kEnter = 13;
 inline constexpr char kEsc = 27;

@@ -21,6 +21,7 @@
 
 #include "console/CodePage437.h"
 #include "console/KeyDecoder.h"
+#include "console/TerminalModes.h"
 
 namespace cnf {
 namespace {
@@ -195,6 +196,7 @@ struct TerminalConsole::State {
   Colours colours = Colours::None;
   bool utf8 = true;
   CursorStyle cursorStyle;
+  TerminalModes modes;
 
   std::array<short, 16 * 8> pairs{};  // colour pair per (foreground, background); 0 = none yet
   short nextPair = 1;
@@ -494,11 +496,14 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
     std::string bytes = Capability(capability.name);
     if (!bytes.empty()) bindings.push_back({std::move(bytes), capability.key});
   }
-  s.decoder = KeyDecoder(bindings);
+  s.decoder = KeyDecoder(bindings, KeyDecoder::EscapeWaitFrom(std::getenv("ESCDELAY")));
   s.cursorStyle = CursorStyleFor(term);
+  s.modes = ModesFor(term);
+  WriteAll(STDOUT_FILENO, s.modes.on.data(), s.modes.on.size());
 
   const std::string restore = WithoutPadding(Capability("sgr0") + s.cursorStyle.reset +
-                                             Capability("cnorm") + Capability("rmcup"));
+                                             Capability("cnorm") + Capability("rmcup")) +
+                              s.modes.off;
   g_restoreLength = std::min(restore.size(), sizeof g_restoreBytes);
   std::memcpy(g_restoreBytes, restore.data(), g_restoreLength);
   g_armed = 1;
@@ -514,6 +519,7 @@ void TerminalConsole::Restore() {
     g_armed = 0;
     ::endwin();
     WriteAll(STDOUT_FILENO, s.cursorStyle.reset.data(), s.cursorStyle.reset.size());
+    WriteAll(STDOUT_FILENO, s.modes.off.data(), s.modes.off.size());
     ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
     ::delscreen(s.screen);
     s.screen = nullptr;

@@ -116,6 +116,52 @@ INSTANTIATE_TEST_SUITE_P(
                  "abcde", 13, 0, 15}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// Keys of the full PC keyboard that the editor does not handle end the field
+// with their own code; a refused key rings once and the field stays.
+INSTANTIATE_TEST_SUITE_P(
+    ModifiedKeys, FieldEditorTable,
+    ::testing::Values(EditCase{"CtrlHomeEnds", "ab", 5, -1, false, Keys().Press(key::Extended(119)),
+                               "ab", -119, 0, 12},
+                      EditCase{"CtrlUpIsNoUp", "ab", 5, -1, false, Keys().Press(key::Extended(141)),
+                               "ab", -141, 0, 12},
+                      EditCase{"CtrlDownIsNoDown", "ab", 5, -1, false,
+                               Keys().Press(key::Extended(145)), "ab", -145, 0, 12},
+                      EditCase{"F11Ends", "ab", 5, -1, false, Keys().Press(key::Extended(133)),
+                               "ab", -133, 0, 12},
+                      EditCase{"AltLetterEnds", "ab", 5, -1, false, Keys().Press(key::Extended(30)),
+                               "ab", -30, 0, 12},
+                      EditCase{"RefusedKeyRingsAndStays", "ab", 5, -1, false,
+                               Keys().Press(key::Refused).Type("c").Press(Enter), "abc", 13, 1, 13},
+                      EditCase{"RefusedKeyAfterCtrlQRings", "ab", 5, -1, false,
+                               Keys().Press(CtrlQ).Press(key::Refused).Press(Enter), "ab", 13, 1,
+                               12}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A paste is typed as the field's rules allow, with one sound at most, and
+// never leaves the field.
+INSTANTIATE_TEST_SUITE_P(
+    Pastes, FieldEditorTable,
+    ::testing::Values(
+        EditCase{"TypedAtTheCursor", "ad", 8, -1, false,
+                 Keys().Press(key::Left).Press(key::Paste("bc")).Press(Enter), "abc", 13, 0, 13},
+        EditCase{"InsertModeShifts", "ad", 8, -1, true,
+                 Keys().Press(key::Left).Press(key::Paste("bc")).Press(Enter), "abcd", 13, 0, 13},
+        EditCase{"LineEndsInsideAreBlanksAtTheEndNothing", "", 10, -1, false,
+                 Keys().Press(key::Paste("ab\rcd\r\r")).Press(Enter), "ab cd", 13, 0, 15},
+        EditCase{"OneBellForAllRefused", "", 5, 2, false,
+                 Keys().Press(key::Paste("1a2.3 ")).Press(Enter), "123", 13, 1, 13},
+        EditCase{"CharacterOutsideTheCodePageRefused", "", 5, -1, false,
+                 Keys().Press(key::Paste(std::string("a\0b", 3))).Press(Enter), "ab", 13, 1, 12},
+        EditCase{"ControlCharactersAreNoCommands", "", 5, -1, false,
+                 Keys().Press(key::Paste("a\x05\x18" "b")).Press(Enter), "ab", 13, 1, 12},
+        EditCase{"OverflowRingsOnce", "", 3, -1, false,
+                 Keys().Press(key::Paste("abcdefgh")).Press(Enter), "abc", 13, 1, 13},
+        EditCase{"FullInsertDropsSilently", "abc", 3, -1, true,
+                 Keys().Press(key::Home).Press(key::Paste("xy")).Press(Enter), "abc", 13, 0, 10},
+        EditCase{"MaskZeroSilent", "", 3, 0, false, Keys().Press(key::Paste("ab")).Press(Enter), "",
+                 13, 0, 10}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST(FieldEditor, CursorOfAFullFieldEndingInColumn80StaysInColumn80) {
   MemoryConsole console(Keys().Press(key::Enter));
   std::string text = "abcde";

@@ -53,7 +53,16 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"EnterRefusedOnPlainYN", "YN", Keys().Press(key::Enter).Type("n"), "N", 0, 1,
                    "N"},
         ChoiceCase{"CtrlLeftIsNotALetter", "CDELNPRST", Keys().Press(key::CtrlLeft).Type("s"), "S",
-                   0, 1, "S"}),
+                   0, 1, "S"},
+        ChoiceCase{"F11AndShiftF1Buzz", "CDELNPRST",
+                   Keys().Press(key::Extended(133)).Press(key::Extended(84)).Type("s"), "S", 0, 2,
+                   "S"},
+        ChoiceCase{"RefusedKeyBuzzes", "AB", Keys().Press(key::Refused).Type("a"), "A", 0, 1, "A"},
+        ChoiceCase{"PasteIsNoAnswer", "CDELNPRST",
+                   Keys().Press(key::Paste("R")).Press(key::Paste("c\r")).Type("d"), "D", 0, 2,
+                   "D"},
+        ChoiceCase{"PastedEnterIsNoYes", "YN\r", Keys().Press(key::Paste("\r\r")).Type("n"), "N", 0,
+                   1, "N"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

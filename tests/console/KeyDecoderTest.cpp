@@ -22,14 +22,16 @@ const Clock::time_point t0{};
 // Key texts as readable names, so a failure shows "F10" rather than raw bytes.
 std::string Name(const std::string& key) {
   static const std::vector<std::pair<std::string, const char*>> names = {
-      {key::Up, "Up"},        {key::Down, "Down"},      {key::Left, "Left"},
-      {key::Right, "Right"},  {key::Home, "Home"},      {key::End, "End"},
-      {key::Insert, "Ins"},   {key::Delete, "Del"},     {key::PgUp, "PgUp"},
-      {key::PgDn, "PgDn"},    {key::CtrlLeft, "^Left"}, {key::CtrlRight, "^Right"},
-      {key::CtrlEnd, "^End"}, {key::Enter, "Enter"},    {key::Esc, "Esc"}};
+      {key::Up, "Up"},          {key::Down, "Down"},      {key::Left, "Left"},
+      {key::Right, "Right"},    {key::Home, "Home"},      {key::End, "End"},
+      {key::Insert, "Ins"},     {key::Delete, "Del"},     {key::PgUp, "PgUp"},
+      {key::PgDn, "PgDn"},      {key::CtrlLeft, "^Left"}, {key::CtrlRight, "^Right"},
+      {key::CtrlEnd, "^End"},   {key::Enter, "Enter"},    {key::Esc, "Esc"},
+      {key::Refused, "Refused"}};
   for (const auto& [text, name] : names) {
     if (key == text) return name;
   }
+  if (key::IsPaste(key)) return "Paste(" + Name(std::string(key::PastedText(key))) + ")";
   if (key::IsExtended(key)) {
     const int code = key::ExtendedCode(key);
     if (code >= key::kF1Code && code <= key::kF10Code) return "F" + std::to_string(code - 58);
@@ -153,9 +155,43 @@ INSTANTIATE_TEST_SUITE_P(PerTerminal, TerminalKeys,
                                                          {"\x1b[1;5C", key::CtrlRight},
                                                          {"\x1b[1;5F", key::CtrlEnd},
                                                          {"\x1b[1;2A", key::Up},
-                                                         {"\x1b[1;3D", key::Left},
+                                                         {"\x1b[1;3D", key::Extended(155)},
                                                          {"\x1b[1;6D", key::CtrlLeft},
-                                                         {"\x1b[3;5~", key::Delete},
+                                                         {"\x1b[3;5~", key::Extended(147)},
+                                                         {"\x1b[1;5H", key::Extended(119)},
+                                                         {"\x1b[1;5A", key::Extended(141)},
+                                                         {"\x1b[1;5B", key::Extended(145)},
+                                                         {"\x1b[5;5~", key::Extended(132)},
+                                                         {"\x1b[6;5~", key::Extended(118)},
+                                                         {"\x1b[2;5~", key::Extended(146)},
+                                                         {"\x1b[1;2H", key::Home},
+                                                         {"\x1b[1;3A", key::Extended(152)},
+                                                         {"\x1b[23~", key::Extended(133)},
+                                                         {"\x1b[24~", key::Extended(134)},
+                                                         {"\x1b[1;2P", key::Extended(84)},
+                                                         {"\x1b[1;5Q", key::Extended(95)},
+                                                         {"\x1b[1;3S", key::Extended(107)},
+                                                         {"\x1b[15;2~", key::Extended(88)},
+                                                         {"\x1b[21;5~", key::Extended(103)},
+                                                         {"\x1b[21;3~", key::Extended(113)},
+                                                         {"\x1b[23;2~", key::Extended(135)},
+                                                         {"\x1b[24;2~", key::Extended(136)},
+                                                         {"\x1b[23;5~", key::Extended(137)},
+                                                         {"\x1b[24;6~", key::Extended(138)},
+                                                         {"\x1b[23;3~", key::Extended(139)},
+                                                         {"\x1b[24;7~", key::Extended(140)},
+                                                         {"\x1b[1;9P", key::Extended(104)},
+                                                         {"\x1b"
+                                                          "1",
+                                                          key::FunctionKey(1)},
+                                                         {"\x1b"
+                                                          "0",
+                                                          key::F10},
+                                                         {"\x1b"
+                                                          "a",
+                                                          key::Extended(30)},
+                                                         {"\x1bM", key::Extended(50)},
+                                                         {"\b", "\b"},
                                                          {"\x1b[Z", key::Extended(15)},
                                                          {"\x7f", "\x7f"},
                                                          {"\r", key::Enter},
@@ -171,7 +207,15 @@ INSTANTIATE_TEST_SUITE_P(PerTerminal, TerminalKeys,
                                                          {"\x1b[21~", key::F10},
                                                          {"\x1b[1;5D", key::CtrlLeft},
                                                          {"\x1b[1;5F", key::CtrlEnd},
-                                                         {"\x1b[4;5~", key::CtrlEnd}}},
+                                                         {"\x1b[4;5~", key::CtrlEnd},
+                                                         {"\x1b[1;5H", key::Extended(119)},
+                                                         {"\x1b[1;5A", key::Extended(141)},
+                                                         {"\x1b[23~", key::Extended(133)},
+                                                         {"\x1b[1;2P", key::Extended(84)},
+                                                         {"\x1b[17;5~", key::Extended(99)},
+                                                         {"\x1b[Z", key::Extended(15)},
+                                                         {"\x7f", "\x7f"},
+                                                         {"\b", "\b"}}},
                                            TerminalCase{"linux",
                                                         kLinuxTerminfo,
                                                         {{"\x1b[[A", key::FunctionKey(1)},
@@ -183,6 +227,10 @@ INSTANTIATE_TEST_SUITE_P(PerTerminal, TerminalKeys,
                                                          {"\x1b[1~", key::Home},
                                                          {"\x1b[4~", key::End},
                                                          {"\x1b[6~", key::PgDn},
+                                                         {"\x1b[23~", key::Extended(133)},
+                                                         {"\x1b[24~", key::Extended(134)},
+                                                         {"\x1b[25~", key::Extended(86)},
+                                                         {"\x1b[34~", key::Extended(93)},
                                                          {"\x7f", "\x7f"}}},
                                            TerminalCase{"vt220",
                                                         kVt220Terminfo,
@@ -206,7 +254,16 @@ INSTANTIATE_TEST_SUITE_P(PerTerminal, TerminalKeys,
                                                          {"\x1b[5D", key::CtrlLeft},
                                                          {"\x1b[8^", key::CtrlEnd},
                                                          {"\x1bO5D", key::CtrlLeft},
-                                                         {"\x1bO5F", key::CtrlEnd}}},
+                                                         {"\x1bO5F", key::CtrlEnd},
+                                                         {"\x1bOa", key::Extended(141)},
+                                                         {"\x1bOb", key::Extended(145)},
+                                                         {"\x1b[a", key::Up},
+                                                         {"\x1b[7^", key::Extended(119)},
+                                                         {"\x1b[5^", key::Extended(132)},
+                                                         {"\x1b[3$", key::Delete},
+                                                         {"\x1b[11^", key::Extended(94)},
+                                                         {"\x1b[23$", key::Extended(135)},
+                                                         {"\x1b[25^", key::Extended(96)}}},
                                            TerminalCase{"cons25_terminfo_only",
                                                         kCons25Terminfo,
                                                         {{"\x1b[M", key::FunctionKey(1)},
@@ -234,20 +291,20 @@ TEST_P(ImmediateBytes, Decode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    UnknownSequencesVanishWhole, ImmediateBytes,
-    ::testing::Values(BytesCase{"HighFunctionKey", "\x1b[99~x", {"x"}},
-                      BytesCase{"F11", "\x1b[23~x", {"x"}},
-                      BytesCase{"ShiftF1", "\x1b[1;2Px", {"x"}},
-                      BytesCase{"ShiftF5", "\x1b[15;2~x", {"x"}},
-                      BytesCase{"DeviceAttributesReply", "\x1b[?1;2cx", {"x"}},
-                      BytesCase{"SecondaryAttributesReply", "\x1b[>41;371;0cx", {"x"}},
-                      BytesCase{"CursorPositionReply", "\x1b[25;80Rx", {"x"}},
-                      BytesCase{"BracketedPasteMark", "\x1b[200~x", {"x"}},
-                      BytesCase{"UnknownSs3", "\x1bOzx", {"x"}},
-                      BytesCase{"UnknownLinuxFunctionKey", "\x1b[[Zx", {"x"}},
-                      BytesCase{"UnlistedSequenceWithoutTerminfo", "\x1b[Mx", {"x"}},
-                      BytesCase{"IntermediateByte", "\x1b[1 qx", {"x"}},
-                      BytesCase{"BrokenOffByControlByte", "\x1b[12\rx", {key::Enter, "x"}}),
+    UnknownSequencesAreRefusedWhole, ImmediateBytes,
+    ::testing::Values(
+        BytesCase{"HighFunctionKey", "\x1b[99~x", {key::Refused, "x"}},
+        BytesCase{"DeviceAttributesReply", "\x1b[?1;2cx", {key::Refused, "x"}},
+        BytesCase{"SecondaryAttributesReply", "\x1b[>41;371;0cx", {key::Refused, "x"}},
+        BytesCase{"CursorPositionReply", "\x1b[25;80Rx", {key::Refused, "x"}},
+        BytesCase{"FunctionKeyWithoutParameters", "\x1b[Px", {key::Refused, "x"}},
+        BytesCase{"ModifyOtherKeys", "\x1b[27;5;9~x", {key::Refused, "x"}},
+        BytesCase{"StrayPasteEnd", "\x1b[201~x", {"x"}},
+        BytesCase{"UnknownSs3", "\x1bOzx", {key::Refused, "x"}},
+        BytesCase{"UnknownLinuxFunctionKey", "\x1b[[Zx", {key::Refused, "x"}},
+        BytesCase{"UnlistedSequenceWithoutTerminfo", "\x1b[Mx", {key::Refused, "x"}},
+        BytesCase{"IntermediateByte", "\x1b[1 qx", {key::Refused, "x"}},
+        BytesCase{"BrokenOffByControlByte", "\x1b[12\rx", {key::Refused, key::Enter, "x"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -270,14 +327,16 @@ INSTANTIATE_TEST_SUITE_P(
             "ControlKeysAreKeys", "\x03\x11\x13\x16\x1a", {"\x03", "\x11", "\x13", "\x16", "\x1a"}},
         BytesCase{"CarriageReturnAndLineFeedAreEnter", "\r\n", {key::Enter, key::Enter}},
         BytesCase{"BackspaceAndDelete", "\b\x7f", {"\b", "\x7f"}},
-        BytesCase{"NulVanishes", std::string("\0a", 2), {"a"}},
+        BytesCase{"NulIsRefused", std::string("\0a", 2), {key::Refused, "a"}},
         BytesCase{"Utf8Accents", "\xc3\xa9\xc3\xbc\xc3\x87", {"\x82", "\x81", "\x80"}},
         BytesCase{"Utf8Symbols", "\xc2\xbd\xc2\xa3\xce\xb1", {"\xab", "\x9c", "\xe0"}},
-        BytesCase{"Utf8NotInCp437Vanishes", "\xe2\x82\xac\xf0\x9f\x98\x80x", {"x"}},
+        BytesCase{"Utf8NotInCp437IsRefused",
+                  "\xe2\x82\xac\xf0\x9f\x98\x80x",
+                  {key::Refused, key::Refused, "x"}},
         BytesCase{"Latin1BeforeAscii", "\xe9x", {"\x82", "x"}},
         BytesCase{"Latin1Pound", "\xa3", {"\x9c"}},
-        BytesCase{"Latin1ControlVanishes", "\x85x", {"x"}},
-        BytesCase{"OverlongSlashIsNoSlash", "\xc0\xafx", {"x"}}),
+        BytesCase{"Latin1ControlIsRefused", "\x85x", {key::Refused, "x"}},
+        BytesCase{"OverlongSlashIsNoSlash", "\xc0\xafx", {key::Refused, key::Refused, "x"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(KeyDecoderTiming, LoneEscWaitsItsTimeThenIsEsc) {
@@ -332,12 +391,159 @@ INSTANTIATE_TEST_SUITE_P(
         TimedCase{"EscThenLetterLater", {{"\x1b", 0ms}, {"r", 30ms}}, {key::Esc, "r"}},
         TimedCase{"EscThenDigitLater", {{"\x1b", 0ms}, {"0", 40ms}}, {key::Esc, "0"}},
         TimedCase{"DoubleEsc", {{"\x1b\x1b", 0ms}}, {key::Esc, key::Esc}},
-        TimedCase{"UnfinishedCsiVanishes", {{"\x1b[1;", 0ms}, {"A", 30ms}}, {"A"}},
-        TimedCase{"UnfinishedSs3Vanishes", {{"\x1bO", 0ms}}, {}},
+        // Typed ahead or joined by a slow link, Esc and then a key stay two keys.
+        TimedCase{"EscAndF1Together", {{"\x1b\x1bOP", 0ms}}, {key::Esc, key::F1}},
+        TimedCase{"EscAndArrowTogether", {{"\x1b\x1b[A", 0ms}}, {key::Esc, key::Up}},
+        TimedCase{"EscThenArrowLater", {{"\x1b", 0ms}, {"\x1b[A", 40ms}}, {key::Esc, key::Up}},
+        TimedCase{"UnfinishedCsiIsRefused", {{"\x1b[1;", 0ms}, {"A", 30ms}}, {key::Refused, "A"}},
+        TimedCase{"LoneSs3IntroducerIsAltO", {{"\x1bO", 0ms}}, {key::Extended(24)}},
         TimedCase{"Utf8Split", {{"\xc3", 0ms}, {"\xa9", 5ms}}, {"\x82"}},
         TimedCase{"Latin1LeadAloneAfterWait", {{"\xe9", 0ms}}, {"\x82"}},
         TimedCase{"Utf8TailTooLateIsLatin1", {{"\xe9", 0ms}, {"\xa3", 30ms}}, {"\x82", "\x9c"}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A slow link: the rest of a key arriving after its Esc was already taken is
+// recognised and dropped, never typed; what a person types after Esc is kept.
+INSTANTIATE_TEST_SUITE_P(
+    LateTails, TimedBytes,
+    ::testing::Values(
+        TimedCase{"F10TailLate", {{"\x1b", 0ms}, {"[21~", 30ms}}, {key::Esc}},
+        TimedCase{"F1TailLate", {{"\x1b", 0ms}, {"OP", 40ms}}, {key::Esc}},
+        TimedCase{"CtrlHomeTailByteByByte",
+                  {{"\x1b", 0ms}, {"[", 30ms}, {"1", 90ms}, {";5", 150ms}, {"H", 300ms}},
+                  {key::Esc}},
+        TimedCase{"LinuxF1TailLate", {{"\x1b", 0ms}, {"[[A", 100ms}}, {key::Esc}},
+        TimedCase{
+            "TailThenTyping", {{"\x1b", 0ms}, {"[3~", 30ms}, {"ab", 60ms}}, {key::Esc, "a", "b"}},
+        TimedCase{
+            "UnfinishedTailDropped", {{"\x1b", 0ms}, {"[2", 30ms}, {"x", 600ms}}, {key::Esc, "x"}},
+        TimedCase{"BracketAloneIsTyped", {{"\x1b", 0ms}, {"[", 30ms}}, {key::Esc, "["}},
+        TimedCase{"OAndNoKeyLetterIsTyped", {{"\x1b", 0ms}, {"Ok", 30ms}}, {key::Esc, "O", "k"}},
+        TimedCase{
+            "TailAfterTheWindowIsTyped", {{"\x1b", 0ms}, {"OP", 700ms}}, {key::Esc, "O", "P"}},
+        TimedCase{"OnlyRightAfterALoneEsc", {{"a", 0ms}, {"[A", 30ms}}, {"a", "[", "A"}},
+        TimedCase{"PasteMarkLate",
+                  {{"\x1b", 0ms}, {"[200~ab\x1b[201~", 30ms}},
+                  {key::Esc, key::Paste("ab")}},
+        TimedCase{
+            "EscEnterThenTail", {{"\x1b\r", 0ms}, {"[A", 30ms}}, {key::Esc, key::Enter, "[", "A"}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(KeyDecoderTiming, EscDelaySetsTheWait) {
+  struct Case {
+    const char* value;
+    std::chrono::milliseconds wait;
+  };
+  for (const Case& c : {Case{nullptr, 25ms}, Case{"", 25ms}, Case{"100", 100ms}, Case{"0", 1ms},
+                        Case{"5000", 5000ms}, Case{"99999", 10000ms}, Case{"-5", 25ms},
+                        Case{"fast", 25ms}, Case{"100ms", 25ms}}) {
+    EXPECT_EQ(KeyDecoder::EscapeWaitFrom(c.value), c.wait) << (c.value ? c.value : "(unset)");
+  }
+  // With ESCDELAY=200 a key whose bytes come 150 ms apart is still that key.
+  KeyDecoder decoder({}, 200ms);
+  decoder.Feed("\x1b", t0);
+  EXPECT_EQ(decoder.Next(t0 + 150ms), "");
+  EXPECT_EQ(*decoder.Deadline(), t0 + 200ms);
+  decoder.Feed("[21~", t0 + 150ms);
+  EXPECT_EQ(Names(Drain(decoder, t0 + 150ms)), Names({key::F10}));
+}
+
+// Every key the decoder gives when bytes arrive in these pieces.
+std::vector<std::string> DecodePieces(KeyDecoder& decoder, const std::vector<Chunk>& chunks) {
+  std::vector<std::string> keys;
+  for (const Chunk& chunk : chunks) {
+    decoder.Feed(chunk.bytes, t0 + chunk.at);
+    for (const auto& k : Drain(decoder, t0 + chunk.at)) keys.push_back(k);
+  }
+  return keys;
+}
+
+struct PasteCase {
+  const char* name;
+  std::vector<Chunk> chunks;
+  std::vector<std::string> keys;
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
+
+class Pastes : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(Pastes, AreOneKeyOfText) {
+  KeyDecoder decoder;
+  EXPECT_EQ(Names(DecodePieces(decoder, GetParam().chunks)), Names(GetParam().keys));
+  EXPECT_FALSE(decoder.Deadline());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BracketedPaste, Pastes,
+    ::testing::Values(PasteCase{"LinesAndTheKeyAfter",
+                                {{"\x1b[200~ab\r\ncd\nR\x1b[201~x", 0ms}},
+                                {key::Paste("ab\rcd\rR"), "x"}},
+                      PasteCase{"KeysInsideAreText",
+                                {{"\x1b[200~\x1b[21~\x1bOP\x1b[201~", 0ms}},
+                                {key::Paste(std::string("\0[21~\0OP", 8))}},
+                      PasteCase{"MarksCutByReads",
+                                {{"\x1b[20", 0ms}, {"0~a", 1ms}, {"b\x1b[2", 2ms}, {"01~", 3ms}},
+                                {key::Paste("ab")}},
+                      PasteCase{"Utf8AndCharactersOutsideTheCodePage",
+                                {{"\x1b[200~\xc3\xa9\xe2\x82\xac\x1b[201~", 0ms}},
+                                {key::Paste(std::string("\x82\0", 2))}},
+                      PasteCase{"EmptyPasteIsNoKey", {{"\x1b[200~\x1b[201~a", 0ms}}, {"a"}},
+                      PasteCase{"EndMarkNeverComes",
+                                {{"\x1b[200~abc", 0ms}, {"", 999ms}, {"", 1000ms}, {"d", 1100ms}},
+                                {key::Paste("abc"), "d"}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(BracketedPaste, ALargePasteKeepsABoundedTextAndCostsLittle) {
+  KeyDecoder decoder;
+  const std::string line = "0123456789 the quick brown fox jumps over the lazy dog\r\n";
+  std::string paste = "\x1b[200~";
+  while (paste.size() < 100 * 1024) paste += line;
+  paste += "\x1b[201~z";
+  std::vector<std::string> keys;
+  const auto started = std::chrono::steady_clock::now();
+  for (std::size_t at = 0; at < paste.size(); at += 512) {
+    decoder.Feed(std::string_view(paste).substr(at, 512), t0);
+    for (const auto& k : Drain(decoder, t0)) keys.push_back(k);
+  }
+  const auto spent = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(keys.size(), 2u);
+  ASSERT_TRUE(key::IsPaste(keys[0]));
+  EXPECT_EQ(key::PastedText(keys[0]), PastedCp437(paste.substr(6, KeyDecoder::kPasteLimit)));
+  EXPECT_EQ(keys[1], "z");
+  EXPECT_LT(spent, 500ms);
+}
+
+// Any bytes at any times: every key given is a key text, nothing stays
+// pending once every wait is over, and nothing is read out of bounds.
+TEST(KeyDecoderRobustness, AnyBytesDrainToKeys) {
+  static const char kBytes[] =
+      "\x1b\x1b\x1b[[O;~^$@0123456789ABCDHPZabcd\r\n\x7f\0\xc3\xa9\xe2\x82\xac\xf0\x9f\xff";
+  const std::string alphabet(kBytes, sizeof kBytes - 1);
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int run = 0; run < 300; ++run) {
+    KeyDecoder decoder({}, std::chrono::milliseconds(1 + next(40)));
+    Clock::time_point now = t0;
+    for (int chunk = 0; chunk < 20; ++chunk) {
+      std::string bytes;
+      for (std::uint32_t i = 0, n = next(8); i < n; ++i) {
+        bytes += alphabet[next(static_cast<std::uint32_t>(alphabet.size()))];
+      }
+      if (next(10) == 0) bytes += chunk % 2 == 0 ? "\x1b[200~" : "\x1b[201~";
+      now += std::chrono::milliseconds(next(60));
+      decoder.Feed(bytes, now);
+      for (const std::string& k : Drain(decoder, now)) {
+        EXPECT_TRUE(k.size() == 1 || key::IsExtended(k) || key::IsPaste(k)) << Name(k);
+      }
+    }
+    Drain(decoder, now + 10s);
+    EXPECT_FALSE(decoder.Deadline()) << "run " << run;
+  }
+}
 
 // A terminfo entry wins over a built-in sequence, and plain bytes keep their meaning.
 TEST(KeyDecoderTerminfo, OverridesBuiltInsButNotPlainBytes) {

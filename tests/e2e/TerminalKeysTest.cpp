@@ -3,6 +3,7 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/TerminalSession.h"
@@ -163,6 +164,138 @@ TEST_F(TerminalSession, ControlKeysInAFieldAreKeys) {
   std::vector<std::string> entries;
   ASSERT_TRUE(SaveAndStartQx(kF10, entries));
   EXPECT_EQ(entries[1], "Sale Cat #Y");
+}
+
+// Whether the last word the program sent on private mode n turned it on.
+bool ModeLeftOn(const std::string& output, int n) {
+  const std::string mode = "\x1b[?" + std::to_string(n);
+  const std::size_t on = output.rfind(mode + "h");
+  if (on == std::string::npos) return false;
+  for (const char* end : {"l", "r"}) {
+    const std::size_t off = output.rfind(mode + end);
+    if (off != std::string::npos && off > on) return false;
+  }
+  return true;
+}
+
+// Modified keys as xterm sends them: Ctrl-Home, Ctrl-Up and F11 end a field
+// (going on, never back up); a character outside code page 437 rings the
+// bell and types nothing.
+TEST_F(TerminalSession, ModifiedKeysEndAFieldAndForeignCharactersAreRefused) {
+  PtyTerminal& t = Start();
+  ASSERT_TRUE(WaitForMenu());
+  t.Send("C");
+  ASSERT_TRUE(WaitForCategories());
+  int row = 8;
+  for (const std::string key : {"\x1b[1;5H", "\x1b[1;5A", "\x1b[23~"}) {
+    t.Send(key);
+    ++row;
+    ASSERT_TRUE(t.WaitUntil([&] { return t.CursorRow() == row; }))
+        << "after " << key.substr(1) << ":\n"
+        << t.ScreenText();
+  }
+  t.Send(std::string(kHome) + kCtrlEnd);
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Text(row, kCategoryColumn, 3) == "---"; }));
+  const int bells = t.Bells();
+  t.Send("\xe2\x82\xac");      // the euro sign
+  t.Send("\xf0\x9f\x98\x80");  // an emoji
+  t.Send("e");
+  EXPECT_TRUE(t.WaitUntil([&] { return t.Text(row, kCategoryColumn, 2) == "e-"; }))
+      << t.ScreenText();
+  EXPECT_EQ(t.Bells(), bells + 2);
+
+  t.Send(kF1);
+  ASSERT_TRUE(WaitForMenu());
+  std::vector<std::string> entries;
+  ASSERT_TRUE(SaveAndStartQx(kF10, entries));
+  EXPECT_EQ(entries[1], "Sale Cat #1");
+  EXPECT_EQ(entries[4], "e");
+}
+
+// A slow link: the rest of F10 arrives after its Esc was taken. The Esc ends
+// the field; the rest is dropped, not typed into the next field.
+TEST_F(TerminalSession, SlowLinkNeverTypesTheRestOfAKey) {
+  PtyTerminal& t = Start();
+  ASSERT_TRUE(WaitForMenu());
+  t.Send("C");
+  ASSERT_TRUE(WaitForCategories());
+  for (const std::string& key : {kHome, kCtrlEnd, std::string("A"), std::string("\x1b[B"), kHome,
+                                 kCtrlEnd, std::string("B"), std::string("\x1b[A")}) {
+    t.Send(key);
+  }
+  ASSERT_TRUE(t.WaitUntil([&] {
+    return t.Text(9, kCategoryColumn, 2) == "B-" && t.CursorRow() == 8;
+  })) << t.ScreenText();
+  t.Send("\x1b");
+  std::this_thread::sleep_for(80ms);
+  t.Send("[21~");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.CursorRow() == 9; })) << t.ScreenText();
+  ASSERT_TRUE(t.WaitQuiet(150ms));
+  EXPECT_EQ(t.Text(9, kCategoryColumn, 6), "B-----");
+  EXPECT_EQ(t.CursorColumn(), kCategoryColumn + 1);
+
+  t.Send(kF1);
+  ASSERT_TRUE(WaitForMenu());
+  std::vector<std::string> entries;
+  ASSERT_TRUE(SaveAndStartQx(kF10, entries));
+  EXPECT_EQ(entries[1], "A");
+  EXPECT_EQ(entries[2], "B");
+}
+
+// With ESCDELAY=400 a key whose bytes come 150 ms apart is still that key.
+TEST_F(TerminalSession, EscDelayWaitsForASlowKey) {
+  PtyTerminal& t = Start("xterm-256color", {"ESCDELAY=400"});
+  ASSERT_TRUE(WaitForMenu());
+  t.Send("\x1b");
+  std::this_thread::sleep_for(150ms);
+  std::vector<std::string> entries;
+  EXPECT_TRUE(SaveAndStartQx("[21~", entries));
+}
+
+// Bracketed paste is on while the program runs: pasted lines are typed into
+// the field under the cursor and never reach the menu; a paste at the menu is
+// refused with one bell. At the end the modes are put back.
+TEST_F(TerminalSession, APasteIsTextForTheFieldNeverCommands) {
+  PtyTerminal& t = Start();
+  ASSERT_TRUE(WaitForMenu());
+  EXPECT_TRUE(ModeLeftOn(t.Output(), 2004));
+  EXPECT_TRUE(ModeLeftOn(t.Output(), 1036));
+  t.Send("C");
+  ASSERT_TRUE(WaitForCategories());
+  t.Send(std::string(kHome) + kCtrlEnd);
+  t.Send("\x1b[200~ab\r\ncd\r\nR\r\n\x1b[201~");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Text(8, kCategoryColumn, 7) == "ab cd R"; }))
+      << t.ScreenText();
+  ASSERT_TRUE(t.WaitQuiet(100ms));
+  EXPECT_EQ(t.CursorRow(), 8);
+  EXPECT_EQ(t.CursorColumn(), kCategoryColumn + 7);
+
+  t.Send(kF1);
+  ASSERT_TRUE(WaitForMenu());
+  ASSERT_TRUE(t.WaitQuiet(50ms));
+  const int bells = t.Bells();
+  t.Send("\x1b[200~r\r\x1b[201~");
+  EXPECT_TRUE(t.WaitUntil([&] { return t.Bells() == bells + 1; }));
+  ASSERT_TRUE(t.WaitQuiet(100ms));
+  EXPECT_EQ(t.Bells(), bells + 1);
+  EXPECT_TRUE(MenuShown()) << t.ScreenText();
+
+  std::vector<std::string> entries;
+  ASSERT_TRUE(SaveAndStartQx(kF10, entries));
+  EXPECT_EQ(entries[1], "ab cd R");
+  EXPECT_FALSE(ModeLeftOn(t.Output(), 2004));
+  EXPECT_FALSE(ModeLeftOn(t.Output(), 1036));
+  EXPECT_FALSE(ModeLeftOn(t.Output(), 1039));
+}
+
+// Terminals that do not know the modes get none of their bytes.
+TEST_F(TerminalSession, NoModeBytesWhereTheTerminalDoesNotKnowThem) {
+  for (const std::string term : {"linux", "vt220"}) {
+    PtyTerminal& t = Start(term);
+    ASSERT_TRUE(WaitForMenu()) << term;
+    EXPECT_EQ(t.Output().find("\x1b[?10"), std::string::npos) << term;
+    EXPECT_EQ(t.Output().find("\x1b[?2004"), std::string::npos) << term;
+  }
 }
 
 }  // namespace

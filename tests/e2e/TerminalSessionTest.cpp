@@ -192,8 +192,9 @@ void PrintTo(const IgnoredKey& k, std::ostream* os) { *os << k.name; }
 
 class MenuIgnores : public TerminalSession, public ::testing::WithParamInterface<IgnoredKey> {};
 
-// Unknown sequences vanish and Ctrl-C is only a refused key; "x" after them
-// rings once more to show all has been read. Nothing is redrawn.
+// Unknown sequences, keys of no use at a menu and Ctrl-C are refused keys,
+// each rung once; "x" after them rings once more to show all has been read.
+// Nothing is redrawn.
 TEST_P(MenuIgnores, KeysThatAreNoChoice) {
   PtyTerminal& t = Start();
   ASSERT_TRUE(WaitForMenu());
@@ -212,9 +213,11 @@ TEST_P(MenuIgnores, KeysThatAreNoChoice) {
 INSTANTIATE_TEST_SUITE_P(Keys, MenuIgnores,
                          ::testing::Values(IgnoredKey{"CtrlC", "\x03", 1},
                                            IgnoredKey{"CtrlZ", "\x1a", 1},
-                                           IgnoredKey{"UnknownCsi", "\x1b[99~", 0},
-                                           IgnoredKey{"ShiftF1", "\x1b[1;2P", 0},
-                                           IgnoredKey{"UnknownSs3", "\x1bOz", 0}),
+                                           IgnoredKey{"UnknownCsi", "\x1b[99~", 1},
+                                           IgnoredKey{"ShiftF1", "\x1b[1;2P", 1},
+                                           IgnoredKey{"F11", "\x1b[23~", 1},
+                                           IgnoredKey{"Euro", "\xe2\x82\xac", 1},
+                                           IgnoredKey{"UnknownSs3", "\x1bOz", 1}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // Esc alone is answered at once and the program goes on: an "r" typed a
