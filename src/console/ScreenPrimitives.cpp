@@ -46,6 +46,10 @@ void PrintAt(Console& console, int row, int column, std::uint8_t attribute, std:
   console.WriteCells(row, column, attribute, text);
 }
 
+void PrintAt(Console& console, int row, int column, Colour colour, std::string_view text) {
+  PrintAt(console, row, column, colour.Attribute(), text);
+}
+
 void DrawFooter(Console& console) {
   PrintAt(console, 24, 1, 23, Run('_', 80));
   PrintAt(console, 25, 1, 7, kFooterKeys);

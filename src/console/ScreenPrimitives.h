@@ -32,6 +32,7 @@ int CenterColumn(std::size_t length);
 void CenterText(Console& console, int row, std::string_view text);
 // Writes text into cells with the attribute; cursor and colour stay as they are.
 void PrintAt(Console& console, int row, int column, std::uint8_t attribute, std::string_view text);
+void PrintAt(Console& console, int row, int column, Colour colour, std::string_view text);
 // The key-help footer on rows 24 and 25; leaves 15 on 0 as the current colour.
 void DrawFooter(Console& console);
 // How every screen with a footer opens: white on blue, cleared, the footer
