@@ -55,6 +55,8 @@ inline constexpr Colour kFooterRule{7, 1};
 inline constexpr Colour kFooterKeys{7, 0};
 // Red frames that draw the eye: the prompt box, the main title, notices, the replace band.
 inline constexpr Colour kAlertFrame{15, 4};
+// The text of a notice inside a red frame.
+inline constexpr Colour kNotice{15, 0};
 // The grey strip inside the prompt box, on either side of the prompt.
 inline constexpr Colour kPromptStrip{15, 7};
 // The band behind the main menu's title.

@@ -38,11 +38,12 @@ void DrawEnvelopeScreen(Console& console) {
   BeginScreen(console);
   DrawBox(console, 2, 5, 23, 76);
   CenterText(console, 4, kTitle);
-  console.SetColour(14, 0);
+  console.SetColour(colour::kExplanation);
   for (const ScreenLine& line : kExplanation) CenterText(console, line.row, line.text);
-  console.SetColour(15, 0);
+  console.SetColour(colour::kOption);
   CenterText(console, 17, kChoiceA);
   CenterText(console, 18, kChoiceB);
+  console.SetColour(colour::kPrompt);
   CenterText(console, 20, kChoicePrompt);
 }
 
@@ -51,10 +52,11 @@ void DrawEnvelopeScreen(Console& console) {
 void AskTabPosition(Program& program) {
   Console& console = program.console;
   for (;;) {
-    console.SetColour(15, 0);
+    console.SetColour(colour::kPrompt);
     CenterText(console, 21, kTabPrompt);
     std::string digits;
-    EditField(console, digits, kTab.width, 21, 63, kTab.typed, false, 15, program.KeyResult);
+    EditField(console, digits, kTab.width, 21, 63, kTab.typed, false,
+              colour::kPlainField.Attribute(), program.KeyResult);
     if (digits.empty()) {
       program.settings[kTabEntry] = kLabelTab;
       return;

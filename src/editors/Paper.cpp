@@ -38,27 +38,27 @@ void DrawPaperScreen(Console& console) {
   BeginScreen(console);
   DrawBox(console, 2, 5, 23, 75);
   CenterText(console, 4, kTitle);
-  console.SetColour(14, 0);
+  console.SetColour(colour::kExplanation);
   for (const ScreenLine& line : kExplanation) CenterText(console, line.row, line.text);
-  console.SetColour(15, 0);
+  console.SetColour(colour::kOption);
   CenterText(console, 15, kChoiceA);
   CenterText(console, 16, kChoiceB);
-  console.SetColour(14, 0);
+  console.SetColour(colour::kQuestion);
   CenterText(console, 18, kChoicePrompt);
-  console.SetColour(15, 0);
+  console.SetColour(colour::kPrompt);  // for the answer echoed after the question
 }
 
 // Asks until the start line is 0 to 15 or left empty; the digits are kept as typed.
 void AskStartLine(Program& program) {
   Console& console = program.console;
   for (;;) {
-    console.SetColour(14, 0);
+    console.SetColour(colour::kQuestion);
     CenterText(console, 20, kStartLineQuestion);
     CenterText(console, 21, kStartLinePrompt);
     program.settings[kStartLine.entry].clear();
     std::string digits;
-    EditField(console, digits, kStartLine.width, 21, 57, kStartLine.typed, false, 15,
-              program.KeyResult);
+    EditField(console, digits, kStartLine.width, 21, 57, kStartLine.typed, false,
+              colour::kPlainField.Attribute(), program.KeyResult);
     program.settings[kStartLine.entry] = digits;
     if (NumericValue(digits) <= kStartLine.most) return;
     ErrorBuzz(console);

@@ -31,6 +31,7 @@ TEST(Palette, EachRoleKeepsItsAttribute) {
       {"footer rule", colour::kFooterRule, 0x17},
       {"footer keys", colour::kFooterKeys, 0x07},
       {"alert frame", colour::kAlertFrame, 0x4F},
+      {"notice", colour::kNotice, 0x0F},
       {"prompt strip", colour::kPromptStrip, 0x7F},
       {"title band", colour::kTitleBand, 0x79},
       {"saving notice", colour::kSavingNotice, 0x8F},
