@@ -15,7 +15,7 @@ TEST(CenterColumn, RoundsHalvesToEven) {
 
 TEST(DrawBox, RightBorderStandsOneColumnLeftOfRight) {
   MemoryConsole console;
-  console.SetColour(15, 0);
+  console.SetColour(colour::kFrame);
   DrawBox(console, 2, 26, 4, 57);
   const auto& screen = console.Screen();
   EXPECT_EQ(screen.RowText(2).substr(25, 31), "\xC9" + std::string(29, '\xCD') + "\xBB");
@@ -23,7 +23,7 @@ TEST(DrawBox, RightBorderStandsOneColumnLeftOfRight) {
   EXPECT_EQ(screen.RowText(4).substr(25, 31), "\xC8" + std::string(29, '\xCD') + "\xBC");
   EXPECT_EQ(screen.At(3, 57).ch, ' ');
   EXPECT_EQ(screen.At(3, 57).attr, 0x07) << "column right is untouched";
-  EXPECT_EQ(screen.At(3, 30).attr, 0x0F);
+  EXPECT_EQ(screen.At(3, 30).attr, colour::kFrame.Attribute());
   EXPECT_FALSE(console.CursorState().visible);
   EXPECT_EQ(console.CursorState().row, 4);
   EXPECT_EQ(console.CursorState().column, 57);
