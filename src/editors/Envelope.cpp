@@ -6,7 +6,6 @@
 
 #include "console/FieldEditor.h"
 #include "console/KeyChoice.h"
-#include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
 #include "settings/NumericValue.h"
 #include "settings/SettingsSchema.h"
@@ -75,9 +74,7 @@ void AskTabPosition(Program& program) {
 AfterSelection ChooseEnvelope(Program& program) {
   DrawEnvelopeScreen(program.console);
   ChooseKey(program.console, "AB", program.LastKey, program.KeyResult);
-  if (program.LastKey == key::F1 || program.LastKey == key::F10) {
-    return AfterSelection::kPrintedOutputMenu;
-  }
+  if (LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
   if (program.LastKey == "A") {
     AskTabPosition(program);
     return AfterSelection::kMainMenu;

@@ -40,7 +40,7 @@ bool EditFieldColumn(Program& program, const FieldColumn& fields) {
       } else {
         --k;
       }
-    } else if (program.KeyResult == kResultF1 || program.KeyResult == kResultF10) {
+    } else if (LeftWithF1OrF10(program)) {
       return false;
     } else {
       ++k;

@@ -6,7 +6,6 @@
 
 #include "console/FieldEditor.h"
 #include "console/KeyChoice.h"
-#include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
 #include "settings/NumericValue.h"
 #include "settings/SettingsSchema.h"
@@ -70,9 +69,7 @@ void AskStartLine(Program& program) {
 AfterSelection ChoosePaper(Program& program) {
   DrawPaperScreen(program.console);
   ChooseKey(program.console, "AB", program.LastKey, program.KeyResult);
-  if (program.LastKey == key::F1 || program.LastKey == key::F10) {
-    return AfterSelection::kPrintedOutputMenu;
-  }
+  if (LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
   if (program.LastKey == "A") {
     program.settings[kLetterheadEntry] = kTrue;
     program.settings[kStartLine.entry] = "0";

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "console/KeyChoice.h"
-#include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
 #include "editors/Envelope.h"
 #include "editors/HeaderFooter.h"
@@ -64,10 +63,6 @@ constexpr std::string_view kGraphicsPrompt = "MAKE YOUR SELECTION (A/B/C/D/E/F):
 
 // The three graphic sets come first: the samples show set i beside set i + 3.
 constexpr std::string_view kGraphicsLetters = "ABCDEF";
-
-bool LeftWithF1OrF10(const Program& program) {
-  return program.LastKey == key::F1 || program.LastKey == key::F10;
-}
 
 void DrawMenu(Console& console) {
   BeginScreen(console, colour::kMenuBorder);

@@ -101,8 +101,6 @@ void EditTaxRate(Program& program) {
 
 enum class Step { CustomerId, InvoiceNumber, Copies, TaxRate, Done };
 
-bool LeavesScreen(int keyResult) { return keyResult == kResultF1 || keyResult == kResultF10; }
-
 }  // namespace
 
 void SetStartingNumbers(Program& program) {
@@ -114,12 +112,12 @@ void SetStartingNumbers(Program& program) {
     switch (step) {
       case Step::CustomerId:
         EditNumber(program, kCustomerEntry, kCustomerRow);
-        if (LeavesScreen(result)) return;
+        if (LeftWithF1OrF10(program)) return;
         if (result != kResultUp) step = Step::InvoiceNumber;
         break;
       case Step::InvoiceNumber:
         EditNumber(program, kInvoiceEntry, kInvoiceRow);
-        if (LeavesScreen(result)) return;
+        if (LeftWithF1OrF10(program)) return;
         step = result == kResultUp ? Step::CustomerId : Step::Copies;
         break;
       case Step::Copies:
