@@ -4,10 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/FieldEditor.h"
 #include "console/KeyChoice.h"
 #include "console/ScreenPrimitives.h"
-#include "settings/NumericValue.h"
+#include "editors/NumberQuestion.h"
 #include "settings/SettingsSchema.h"
 
 namespace cnf {
@@ -46,28 +45,13 @@ void DrawEnvelopeScreen(Console& console) {
   CenterText(console, 20, kChoicePrompt);
 }
 
-// Asks until the tab position is 1 to 45 or left empty (which means 1); the
-// entry changes only once an answer is taken.
-void AskTabPosition(Program& program) {
-  Console& console = program.console;
-  for (;;) {
-    console.SetColour(colour::kPrompt);
-    CenterText(console, 21, kTabPrompt);
-    std::string digits;
-    EditField(console, digits, kTab.width, 21, 63, kTab.typed, false,
-              colour::kPlainField.Attribute(), program.KeyResult);
-    if (digits.empty()) {
-      program.settings[kTabEntry] = kLabelTab;
-      return;
-    }
-    const double tab = NumericValue(digits);
-    if (tab >= kTab.least && tab <= kTab.most) {
-      program.settings[kTabEntry] = digits;
-      return;
-    }
-    ErrorBuzz(console);
-  }
-}
+// The tab position, 1 to 45 or left empty (which means 1); the entry changes
+// only once an answer is taken.
+constexpr NumberQuestion kTabQuestion{.entry = kTabEntry,
+                                      .lead = std::nullopt,
+                                      .prompt = {21, kTabPrompt},
+                                      .colour = colour::kPrompt,
+                                      .emptiedWhileAsked = false};
 
 }  // namespace
 
@@ -76,7 +60,7 @@ AfterSelection ChooseEnvelope(Program& program) {
   ChooseKey(program.console, "AB", program.LastKey, program.KeyResult);
   if (LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
   if (program.LastKey == "A") {
-    AskTabPosition(program);
+    AskNumber(program, kTabQuestion);
     return AfterSelection::kMainMenu;
   }
   if (program.LastKey == "B") program.settings[kTabEntry] = kLabelTab;

@@ -4,10 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/FieldEditor.h"
 #include "console/KeyChoice.h"
 #include "console/ScreenPrimitives.h"
-#include "settings/NumericValue.h"
+#include "editors/NumberQuestion.h"
 #include "settings/SettingsSchema.h"
 
 namespace cnf {
@@ -29,8 +28,7 @@ constexpr std::array<ScreenLine, 7> kExplanation = {{
 constexpr std::string_view kChoiceA = "A - Use Blank Unprinted Paper for Invoices & Statements ";
 constexpr std::string_view kChoiceB = "B - Use Pre-Printed Stationery for Invoices & Statements";
 constexpr std::string_view kChoicePrompt = "MAKE YOUR SELECTION - (A/B): ";
-constexpr std::string_view kStartLineQuestion =
-    "BEGIN PRINTING HOW MANY LINES DOWN FROM TOP OF PAGE?";
+constexpr std::string_view kStartLineLead = "BEGIN PRINTING HOW MANY LINES DOWN FROM TOP OF PAGE?";
 constexpr std::string_view kStartLinePrompt = "Make Your Selection (0 to 15): ";
 
 void DrawPaperScreen(Console& console) {
@@ -47,22 +45,12 @@ void DrawPaperScreen(Console& console) {
   console.SetColour(colour::kPrompt);  // for the answer echoed after the question
 }
 
-// Asks until the start line is 0 to 15 or left empty; the digits are kept as typed.
-void AskStartLine(Program& program) {
-  Console& console = program.console;
-  for (;;) {
-    console.SetColour(colour::kQuestion);
-    CenterText(console, 20, kStartLineQuestion);
-    CenterText(console, 21, kStartLinePrompt);
-    program.settings[kStartLine.entry].clear();
-    std::string digits;
-    EditField(console, digits, kStartLine.width, 21, 57, kStartLine.typed, false,
-              colour::kPlainField.Attribute(), program.KeyResult);
-    program.settings[kStartLine.entry] = digits;
-    if (NumericValue(digits) <= kStartLine.most) return;
-    ErrorBuzz(console);
-  }
-}
+// The start line, 0 to 15 or left empty, kept as typed.
+constexpr NumberQuestion kStartLineQuestion{.entry = kStartLine.entry,
+                                            .lead = ScreenLine{20, kStartLineLead},
+                                            .prompt = {21, kStartLinePrompt},
+                                            .colour = colour::kQuestion,
+                                            .emptiedWhileAsked = true};
 
 }  // namespace
 
@@ -77,7 +65,7 @@ AfterSelection ChoosePaper(Program& program) {
   }
   if (program.LastKey == "B") {
     program.settings[kLetterheadEntry] = kFalse;
-    AskStartLine(program);
+    AskNumber(program, kStartLineQuestion);
   }
   return AfterSelection::kPrintedOutputMenu;
 }

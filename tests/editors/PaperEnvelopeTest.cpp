@@ -56,6 +56,7 @@ TEST(ChoosePaper, DrawsTheChoiceAndThenAsksTheStartLine) {
              {23, 5, "\xC8" + Repeat('\xCD', 68) + "\xBC", colour::kFrame},
          });
   EXPECT_EQ(t.settings()[31], "FALSE") << "stationery is stored before the start line is asked";
+  EXPECT_EQ(t.settings()[32], "") << "the start line stays empty while it is asked";
   EXPECT_EQ(t.console.CursorState().row, 21);
   EXPECT_EQ(t.console.CursorState().column, 57);
 }
