@@ -6,6 +6,7 @@
 
 #include "console/KeyChoice.h"
 #include "console/ScreenPrimitives.h"
+#include "editors/ChoiceScreen.h"
 #include "editors/NumberQuestion.h"
 #include "settings/SettingsSchema.h"
 
@@ -27,23 +28,16 @@ constexpr std::array<ScreenLine, 8> kExplanation = {{
     {14, "where the Address will be printed on the various forms. This will"},
     {15, "allow ORVO to be used with many different styles of Envelopes.   "},
 }};
-constexpr std::string_view kChoiceA = "A - Use Window Envelopes For Mailing Forms";
-constexpr std::string_view kChoiceB = "B - Use Mailing Labels For Mailing Forms  ";
+constexpr std::array<ScreenLine, 2> kOptions = {{
+    {17, "A - Use Window Envelopes For Mailing Forms"},
+    {18, "B - Use Mailing Labels For Mailing Forms  "},
+}};
 constexpr std::string_view kChoicePrompt = "MAKE YOUR SELECTION - (A/B): ";
 constexpr std::string_view kTabPrompt = "Enter TAB Position For Address - (1 to 45): ";
 
-void DrawEnvelopeScreen(Console& console) {
-  BeginScreen(console);
-  DrawBox(console, 2, 5, 23, 76);
-  CenterText(console, 4, kTitle);
-  console.SetColour(colour::kExplanation);
-  for (const ScreenLine& line : kExplanation) CenterText(console, line.row, line.text);
-  console.SetColour(colour::kOption);
-  CenterText(console, 17, kChoiceA);
-  CenterText(console, 18, kChoiceB);
-  console.SetColour(colour::kPrompt);
-  CenterText(console, 20, kChoicePrompt);
-}
+// The frame ends before column 76; the question stands in the prompt colour.
+constexpr ChoiceScreen kEnvelopeScreen{
+    76, kTitle, kExplanation, kOptions, {20, kChoicePrompt}, colour::kPrompt};
 
 // The tab position, 1 to 45 or left empty (which means 1); the entry changes
 // only once an answer is taken.
@@ -56,7 +50,7 @@ constexpr NumberQuestion kTabQuestion{.entry = kTabEntry,
 }  // namespace
 
 AfterSelection ChooseEnvelope(Program& program) {
-  DrawEnvelopeScreen(program.console);
+  DrawChoiceScreen(program.console, kEnvelopeScreen);
   ChooseKey(program.console, "AB", program.LastKey, program.KeyResult);
   if (LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
   if (program.LastKey == "A") {

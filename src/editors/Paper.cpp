@@ -6,6 +6,7 @@
 
 #include "console/KeyChoice.h"
 #include "console/ScreenPrimitives.h"
+#include "editors/ChoiceScreen.h"
 #include "editors/NumberQuestion.h"
 #include "settings/SettingsSchema.h"
 
@@ -25,25 +26,17 @@ constexpr std::array<ScreenLine, 7> kExplanation = {{
     {12, "of Invoices and Statements (providing the Pre-Printed Letterhead"},
     {13, "is completely contained within the top 15 lines of a page).     "},
 }};
-constexpr std::string_view kChoiceA = "A - Use Blank Unprinted Paper for Invoices & Statements ";
-constexpr std::string_view kChoiceB = "B - Use Pre-Printed Stationery for Invoices & Statements";
+constexpr std::array<ScreenLine, 2> kOptions = {{
+    {15, "A - Use Blank Unprinted Paper for Invoices & Statements "},
+    {16, "B - Use Pre-Printed Stationery for Invoices & Statements"},
+}};
 constexpr std::string_view kChoicePrompt = "MAKE YOUR SELECTION - (A/B): ";
 constexpr std::string_view kStartLineLead = "BEGIN PRINTING HOW MANY LINES DOWN FROM TOP OF PAGE?";
 constexpr std::string_view kStartLinePrompt = "Make Your Selection (0 to 15): ";
 
-void DrawPaperScreen(Console& console) {
-  BeginScreen(console);
-  DrawBox(console, 2, 5, 23, 75);
-  CenterText(console, 4, kTitle);
-  console.SetColour(colour::kExplanation);
-  for (const ScreenLine& line : kExplanation) CenterText(console, line.row, line.text);
-  console.SetColour(colour::kOption);
-  CenterText(console, 15, kChoiceA);
-  CenterText(console, 16, kChoiceB);
-  console.SetColour(colour::kQuestion);
-  CenterText(console, 18, kChoicePrompt);
-  console.SetColour(colour::kPrompt);  // for the answer echoed after the question
-}
+// The frame ends before column 75; the question stands in the explanation's yellow.
+constexpr ChoiceScreen kPaperScreen{
+    75, kTitle, kExplanation, kOptions, {18, kChoicePrompt}, colour::kQuestion};
 
 // The start line, 0 to 15 or left empty, kept as typed.
 constexpr NumberQuestion kStartLineQuestion{.entry = kStartLine.entry,
@@ -55,7 +48,7 @@ constexpr NumberQuestion kStartLineQuestion{.entry = kStartLine.entry,
 }  // namespace
 
 AfterSelection ChoosePaper(Program& program) {
-  DrawPaperScreen(program.console);
+  DrawChoiceScreen(program.console, kPaperScreen);
   ChooseKey(program.console, "AB", program.LastKey, program.KeyResult);
   if (LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
   if (program.LastKey == "A") {
