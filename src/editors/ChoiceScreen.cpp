@@ -5,6 +5,7 @@ namespace cnf {
 void DrawChoiceScreen(Console& console, const ChoiceScreen& screen) {
   BeginScreen(console);
   DrawBox(console, 2, 5, 23, screen.frameRight);
+  console.SetColour(colour::kTitle);
   CenterText(console, 4, screen.title);
   console.SetColour(colour::kExplanation);
   for (const ScreenLine& line : screen.explanation) CenterText(console, line.row, line.text);

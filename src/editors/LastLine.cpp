@@ -31,7 +31,9 @@ AfterSelection EditLastLine(Program& program) {
   Console& console = program.console;
   BeginScreen(console);
   DrawBox(console, 2, 10, 4, 70);
+  console.SetColour(colour::kTitle);
   CenterText(console, 3, kTitle);
+  console.SetColour(colour::kFrame);
   DrawBox(console, 6, 5, 17, 75);
   console.SetColour(colour::kExplanation);
   for (const ScreenLine& line : kExplanation) CenterText(console, line.row, line.text);

@@ -71,6 +71,7 @@ void DrawMenu(Console& console) {
   for (const ScreenLine& line : kMenuLines) {
     PrintAt(console, line.row, 10, colour::kLabel, line.text);
   }
+  console.SetColour(colour::kPrompt);
   CenterText(console, 18, kMenuPrompt);
 }
 

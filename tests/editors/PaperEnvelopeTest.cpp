@@ -146,7 +146,8 @@ TEST(ChooseEnvelope, DrawsTheChoiceAndThenAsksTheTabPosition) {
                      {17, 20, "A - Use Window Envelopes For Mailing Forms", colour::kOption},
                      {18, 20, "B - Use Mailing Labels For Mailing Forms  ", colour::kOption},
                      {20, 26, "MAKE YOUR SELECTION - (A/B): A", colour::kPrompt},
-                     {21, 19, "Enter TAB Position For Address - (1 to 45): --", colour::kPrompt},
+                     {21, 19, "Enter TAB Position For Address - (1 to 45): ", colour::kPrompt},
+                     {21, 63, "--", colour::kPlainField},
                      {23, 5, "\xC8" + Repeat('\xCD', 69) + "\xBC", colour::kFrame},
                  });
   EXPECT_EQ(t.console.CursorState().row, 21);

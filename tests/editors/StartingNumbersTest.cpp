@@ -78,7 +78,7 @@ TEST(StartingNumbersScreen, ZeroCopiesAndAnEmptyRateAreReplacedAndTheRateShown) 
   EXPECT_EQ(t.settings()[30], ".000");
   ExpectSpans(t, {{12, 60, "0", colour::kField},
                   {14, 60, ".000", colour::kValue},
-                  {14, 64, "-", colour::kLabel}});
+                  {14, 64, "-", colour::kField}});
   EXPECT_TRUE(t.console.ScriptDone());
 }
 

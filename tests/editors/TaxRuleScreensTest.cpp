@@ -104,7 +104,7 @@ TEST(ShippingTaxScreen, DrawsTextsCentredAndLeavesRow11Empty) {
              {15, 14, "A - NO SHIPPING TAX - NO Sales Tax On Shipping Charges ", colour::kOption},
              {16, 14, "B - TAX ON SHIPPING - YES Sales Tax On Shipping Charges", colour::kOption},
              {18, 27, "ENTER YOUR SELECTION (A/B): ", colour::kQuestion},
-             {18, 55, " ", colour::kPrompt},
+             {18, 55, " ", colour::kFrame},  // nothing echoed
          });
   EXPECT_EQ(t.console.CursorState().row, 18);
   EXPECT_EQ(t.console.CursorState().column, 55);
