@@ -86,16 +86,16 @@ constexpr std::string_view kChangedQuestion = " OVERWRITE IT? (Y/N): ";
 const std::string kBlanks43(43, ' ');
 
 void DrawMainMenu(Console& console) {
-  BeginScreen(console, 9);
+  BeginScreen(console, colour::kMenuBorder);
   DrawBox(console, 2, 3, 23, 78);
-  console.SetColour(15, 4);
+  console.SetColour(colour::kAlertFrame);
   DrawBox(console, 3, 17, 5, 64);
-  console.SetColour(15, 0);
-  PrintAt(console, 4, 19, 121, kBlanks43);
-  PrintAt(console, 4, 21, 15, kTitle);
-  PrintAt(console, 7, 9, 14, kSaveNote);
+  console.SetColour(colour::kFrame);
+  PrintAt(console, 4, 19, colour::kTitleBand, kBlanks43);
+  PrintAt(console, 4, 21, colour::kTitle, kTitle);
+  PrintAt(console, 7, 9, colour::kExplanation, kSaveNote);
   int row = 9;
-  for (auto line : kMenuLines) PrintAt(console, row++, 7, 7, line);
+  for (auto line : kMenuLines) PrintAt(console, row++, 7, colour::kMenuLine, line);
   PromptBox(console, kPrompt);
 }
 

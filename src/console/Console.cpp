@@ -11,6 +11,13 @@ void Console::SetColour(int foreground, int background, int border) {
   border_ = border;
 }
 
+void Console::SetColour(Colour colour) { attribute_ = colour.Attribute(); }
+
+void Console::SetColour(Colour colour, int border) {
+  SetColour(colour);
+  border_ = border;
+}
+
 void Console::Clear() {
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/Palette.h"
 #include "console/Surface.h"
 
 namespace cnf {
@@ -31,6 +32,9 @@ class Console {
   // Colours are PC colour numbers: foreground 0-15, background 0-7.
   void SetColour(int foreground, int background);
   void SetColour(int foreground, int background, int border);
+  // The same by role (console/Palette.h); a blinking colour keeps its blink.
+  void SetColour(Colour colour);
+  void SetColour(Colour colour, int border);
   std::uint8_t CurrentAttribute() const { return attribute_; }
   int Border() const { return border_; }
 

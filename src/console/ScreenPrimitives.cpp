@@ -46,31 +46,37 @@ void PrintAt(Console& console, int row, int column, std::uint8_t attribute, std:
   console.WriteCells(row, column, attribute, text);
 }
 
+void PrintAt(Console& console, int row, int column, Colour colour, std::string_view text) {
+  PrintAt(console, row, column, colour.Attribute(), text);
+}
+
 void DrawFooter(Console& console) {
-  PrintAt(console, 24, 1, 23, Run('_', 80));
-  PrintAt(console, 25, 1, 7, kFooterKeys);
-  console.SetColour(15, 0);
+  PrintAt(console, 24, 1, colour::kFooterRule, Run('_', 80));
+  PrintAt(console, 25, 1, colour::kFooterKeys, kFooterKeys);
+  console.SetColour(colour::kFrame);
 }
 
 void BeginScreen(Console& console) {
-  console.SetColour(15, 1);
+  console.SetColour(colour::kScreen);
   console.Clear();
   DrawFooter(console);
 }
 
 void BeginScreen(Console& console, int border) {
-  console.SetColour(15, 1, border);
+  console.SetColour(colour::kScreen, border);
   console.Clear();
   DrawFooter(console);
 }
 
 void PromptBox(Console& console, std::string_view prompt) {
-  PrintAt(console, 19, 17, 79, kFrameTopLeft + Run(kFrameHorizontal, 46) + kFrameTopRight);
-  PrintAt(console, 20, 17, 79, kFrameVertical + Run(' ', 46) + kFrameVertical);
-  PrintAt(console, 21, 17, 79, kFrameBottomLeft + Run(kFrameHorizontal, 46) + kFrameBottomRight);
-  console.SetColour(15, 7);
+  PrintAt(console, 19, 17, colour::kAlertFrame,
+          kFrameTopLeft + Run(kFrameHorizontal, 46) + kFrameTopRight);
+  PrintAt(console, 20, 17, colour::kAlertFrame, kFrameVertical + Run(' ', 46) + kFrameVertical);
+  PrintAt(console, 21, 17, colour::kAlertFrame,
+          kFrameBottomLeft + Run(kFrameHorizontal, 46) + kFrameBottomRight);
+  console.SetColour(colour::kPromptStrip);
   CenterText(console, 20, Run(' ', 44));
-  console.SetColour(15, 0);
+  console.SetColour(colour::kPrompt);
   CenterText(console, 20, prompt);
 }
 

@@ -30,17 +30,18 @@ void DrawBox(Console& console, int top, int left, int bottom, int right);
 int CenterColumn(std::size_t length);
 // Prints text centred on the row in the current colour; the cursor is shown after it.
 void CenterText(Console& console, int row, std::string_view text);
-// Writes text into cells with the attribute; cursor and colour stay as they are.
+// Writes text into cells with the attribute (or the role's); cursor and colour stay as they are.
 void PrintAt(Console& console, int row, int column, std::uint8_t attribute, std::string_view text);
-// The key-help footer on rows 24 and 25; leaves 15 on 0 as the current colour.
+void PrintAt(Console& console, int row, int column, Colour colour, std::string_view text);
+// The key-help footer on rows 24 and 25; leaves the frame colour (white on black) current.
 void DrawFooter(Console& console);
-// How every screen with a footer opens: white on blue, cleared, the footer
-// drawn, so white on black is current for the frames that follow. The border
+// How every screen with a footer opens: the screen's blue, cleared, the footer
+// drawn, so the frame colour is current for the frames that follow. The border
 // colour changes only where one is given.
 void BeginScreen(Console& console);
 void BeginScreen(Console& console, int border);
 // The red prompt frame on rows 19-21 with the prompt centred on row 20; leaves
-// 15 on 0 current and the cursor shown just after the prompt.
+// the prompt colour (white on black) current and the cursor shown just after the prompt.
 void PromptBox(Console& console, std::string_view prompt);
 // The screens' rejection tone: 100 Hz for one 55 ms timer tick.
 void ErrorBuzz(Console& console);

@@ -4,11 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/FieldEditor.h"
 #include "console/KeyChoice.h"
-#include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
-#include "settings/NumericValue.h"
+#include "editors/ChoiceScreen.h"
+#include "editors/NumberQuestion.h"
 #include "settings/SettingsSchema.h"
 
 namespace cnf {
@@ -29,55 +28,33 @@ constexpr std::array<ScreenLine, 8> kExplanation = {{
     {14, "where the Address will be printed on the various forms. This will"},
     {15, "allow ORVO to be used with many different styles of Envelopes.   "},
 }};
-constexpr std::string_view kChoiceA = "A - Use Window Envelopes For Mailing Forms";
-constexpr std::string_view kChoiceB = "B - Use Mailing Labels For Mailing Forms  ";
+constexpr std::array<ScreenLine, 2> kOptions = {{
+    {17, "A - Use Window Envelopes For Mailing Forms"},
+    {18, "B - Use Mailing Labels For Mailing Forms  "},
+}};
 constexpr std::string_view kChoicePrompt = "MAKE YOUR SELECTION - (A/B): ";
 constexpr std::string_view kTabPrompt = "Enter TAB Position For Address - (1 to 45): ";
 
-void DrawEnvelopeScreen(Console& console) {
-  BeginScreen(console);
-  DrawBox(console, 2, 5, 23, 76);
-  CenterText(console, 4, kTitle);
-  console.SetColour(14, 0);
-  for (const ScreenLine& line : kExplanation) CenterText(console, line.row, line.text);
-  console.SetColour(15, 0);
-  CenterText(console, 17, kChoiceA);
-  CenterText(console, 18, kChoiceB);
-  CenterText(console, 20, kChoicePrompt);
-}
+// The frame ends before column 76; the question stands in the prompt colour.
+constexpr ChoiceScreen kEnvelopeScreen{
+    76, kTitle, kExplanation, kOptions, {20, kChoicePrompt}, colour::kPrompt};
 
-// Asks until the tab position is 1 to 45 or left empty (which means 1); the
-// entry changes only once an answer is taken.
-void AskTabPosition(Program& program) {
-  Console& console = program.console;
-  for (;;) {
-    console.SetColour(15, 0);
-    CenterText(console, 21, kTabPrompt);
-    std::string digits;
-    EditField(console, digits, kTab.width, 21, 63, kTab.typed, false, 15, program.KeyResult);
-    if (digits.empty()) {
-      program.settings[kTabEntry] = kLabelTab;
-      return;
-    }
-    const double tab = NumericValue(digits);
-    if (tab >= kTab.least && tab <= kTab.most) {
-      program.settings[kTabEntry] = digits;
-      return;
-    }
-    ErrorBuzz(console);
-  }
-}
+// The tab position, 1 to 45 or left empty (which means 1); the entry changes
+// only once an answer is taken.
+constexpr NumberQuestion kTabQuestion{.entry = kTabEntry,
+                                      .lead = std::nullopt,
+                                      .prompt = {21, kTabPrompt},
+                                      .colour = colour::kPrompt,
+                                      .emptiedWhileAsked = false};
 
 }  // namespace
 
 AfterSelection ChooseEnvelope(Program& program) {
-  DrawEnvelopeScreen(program.console);
+  DrawChoiceScreen(program.console, kEnvelopeScreen);
   ChooseKey(program.console, "AB", program.LastKey, program.KeyResult);
-  if (program.LastKey == key::F1 || program.LastKey == key::F10) {
-    return AfterSelection::kPrintedOutputMenu;
-  }
+  if (LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
   if (program.LastKey == "A") {
-    AskTabPosition(program);
+    AskNumber(program, kTabQuestion);
     return AfterSelection::kMainMenu;
   }
   if (program.LastKey == "B") program.settings[kTabEntry] = kLabelTab;

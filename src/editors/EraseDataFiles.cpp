@@ -47,11 +47,11 @@ constexpr std::string_view kNoSuchFile = " NO SUCH FILE - ";
 constexpr std::string_view kNotDeleted = " COULD NOT BE DELETED ";
 constexpr std::string_view kDeleted = " HAS BEEN DELETED ";
 
-// The header shared by both screens: blue screen, title frame; leaves 15 on 0 current.
+// The header shared by both screens: blue screen, title frame; leaves the frame colour current.
 void DrawTitle(Console& console) {
-  console.SetColour(15, 1);
+  console.SetColour(colour::kScreen);
   console.Clear();
-  console.SetColour(15, 0);
+  console.SetColour(colour::kFrame);
   DrawBox(console, 2, 26, 4, 57);
   CenterText(console, 3, kTitle);
 }
@@ -62,10 +62,10 @@ bool ShowWarning(Program& program) {
   DrawTitle(console);
   DrawBox(console, 6, 4, 20, 78);
   CenterText(console, 7, kCaution);
-  console.SetColour(14, 0);
+  console.SetColour(colour::kExplanation);
   int row = 9;
   for (auto line : kWarningLines) CenterText(console, row++, line);
-  console.SetColour(15, 0);
+  console.SetColour(colour::kPrompt);
   CenterText(console, 18, kContinuePrompt);
   ChooseKey(console, "CQ", program.LastKey, program.KeyResult);
   return program.LastKey != "Q";
@@ -77,11 +77,11 @@ std::optional<std::string> ChooseFile(Program& program) {
   Console& console = program.console;
   DrawTitle(console);
   DrawBox(console, 6, 21, 16, 61);
-  console.SetColour(14, 0);
+  console.SetColour(colour::kExplanation);
   CenterText(console, 8, kCustomerChoice);
   CenterText(console, 10, kInvoiceChoice);
   CenterText(console, 12, kQuitChoice);
-  console.SetColour(15, 0);
+  console.SetColour(colour::kPrompt);
   CenterText(console, 14, kWhichPrompt);
   ChooseKey(console, "CIQ", program.LastKey, program.KeyResult);
   if (program.LastKey == "Q") return std::nullopt;

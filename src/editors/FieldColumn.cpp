@@ -19,7 +19,8 @@ void ShowColumnValues(Program& program, const FieldColumn& fields) {
   for (int k = 0; k < fields.count; ++k) {
     std::string& entry = program.settings[fields.firstEntry + k];
     if (entry.size() > static_cast<std::size_t>(fields.width)) entry.resize(fields.width);
-    PrintAt(program.console, fields.firstRow + k, fields.column, 15, TrimTrailingBlanks(entry));
+    PrintAt(program.console, fields.firstRow + k, fields.column, colour::kValue,
+            TrimTrailingBlanks(entry));
   }
 }
 
@@ -29,7 +30,8 @@ bool EditFieldColumn(Program& program, const FieldColumn& fields) {
     std::string& entry = program.settings[fields.firstEntry + k];
     std::string text = entry;
     EditField(program.console, text, fields.width, fields.firstRow + k, fields.column,
-              Describe(fields.firstEntry + k).typed, false, fields.attribute, program.KeyResult);
+              Describe(fields.firstEntry + k).typed, false, fields.colour.Attribute(),
+              program.KeyResult);
     entry = fields.trimTrailingBlanks ? std::string(TrimTrailingBlanks(text)) : text;
 
     if (program.KeyResult == kResultUp) {
@@ -38,7 +40,7 @@ bool EditFieldColumn(Program& program, const FieldColumn& fields) {
       } else {
         --k;
       }
-    } else if (program.KeyResult == kResultF1 || program.KeyResult == kResultF10) {
+    } else if (LeftWithF1OrF10(program)) {
       return false;
     } else {
       ++k;

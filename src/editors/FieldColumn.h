@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstdint>
-
+#include "console/Palette.h"
 #include "editors/Program.h"
 
 namespace cnf {
@@ -13,12 +12,12 @@ struct FieldColumn {
   int firstRow;
   int column;
   int width;
-  std::uint8_t attribute;
+  Colour colour;            // of the open field
   bool trimTrailingBlanks;  // store each edited text without its trailing blanks
 };
 
 // Cuts each entry to the field width (the cut stands even if nothing is then
-// edited) and shows it without trailing blanks, bright white, over the field.
+// edited) and shows it without trailing blanks, in the value colour, over the field.
 void ShowColumnValues(Program& program, const FieldColumn& fields);
 
 // Edits the fields one after another; each text is stored in its entry as soon

@@ -36,23 +36,24 @@ void DrawSixLines(Program& program, std::string_view title, int firstEntry) {
   DrawBox(console, 2, 5, 4, 76);
   DrawBox(console, 6, 5, 15, 76);
   for (int k = 0; k < kLineCount; ++k) {
-    PrintAt(console, kFirstLineRow + k, 9, 14, kLineLabels[static_cast<std::size_t>(k)]);
+    PrintAt(console, kFirstLineRow + k, 9, colour::kLabel,
+            kLineLabels[static_cast<std::size_t>(k)]);
   }
-  console.SetColour(15, 4);
+  console.SetColour(colour::kAlertFrame);
   DrawBox(console, 19, 9, 21, 72);
-  console.SetColour(15, 0);
-  PrintAt(console, 20, 12, 15, kReplaceBand);
+  console.SetColour(colour::kTitle);
+  PrintAt(console, 20, 12, colour::kNotice, kReplaceBand);
   CenterText(console, 3, title);
   for (int k = 0; k < kLineCount; ++k) {
-    PrintAt(console, kFirstLineRow + k, kLineColumn, 15,
+    PrintAt(console, kFirstLineRow + k, kLineColumn, colour::kValue,
             FieldImage(program.settings[firstEntry + k]));
   }
 }
 
 AfterSelection EditSixLines(Program& program, std::string_view title, int firstEntry) {
   DrawSixLines(program, title, firstEntry);
-  EditFieldColumn(program, {firstEntry, kLineCount, kFirstLineRow, kLineColumn, kLineWidth, 15,
-                            Describe(firstEntry).trimTrailing});
+  EditFieldColumn(program, {firstEntry, kLineCount, kFirstLineRow, kLineColumn, kLineWidth,
+                            colour::kPlainField, Describe(firstEntry).trimTrailing});
   return AfterSelection::kPrintedOutputMenu;
 }
 

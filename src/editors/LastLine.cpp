@@ -31,13 +31,16 @@ AfterSelection EditLastLine(Program& program) {
   Console& console = program.console;
   BeginScreen(console);
   DrawBox(console, 2, 10, 4, 70);
+  console.SetColour(colour::kTitle);
   CenterText(console, 3, kTitle);
+  console.SetColour(colour::kFrame);
   DrawBox(console, 6, 5, 17, 75);
-  console.SetColour(14, 0);
+  console.SetColour(colour::kExplanation);
   for (const ScreenLine& line : kExplanation) CenterText(console, line.row, line.text);
 
   std::string text = program.settings[kLastLine.entry];
-  EditField(console, text, kLastLine.width, 20, 1, kLastLine.typed, false, 14, program.KeyResult);
+  EditField(console, text, kLastLine.width, 20, 1, kLastLine.typed, false,
+            colour::kField.Attribute(), program.KeyResult);
   // Whatever key ended the field, the line is kept; trailing blanks would only
   // pad the printed line, leading ones place it.
   program.settings[kLastLine.entry] =

@@ -4,11 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/FieldEditor.h"
 #include "console/KeyChoice.h"
-#include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
-#include "settings/NumericValue.h"
+#include "editors/ChoiceScreen.h"
+#include "editors/NumberQuestion.h"
 #include "settings/SettingsSchema.h"
 
 namespace cnf {
@@ -27,52 +26,31 @@ constexpr std::array<ScreenLine, 7> kExplanation = {{
     {12, "of Invoices and Statements (providing the Pre-Printed Letterhead"},
     {13, "is completely contained within the top 15 lines of a page).     "},
 }};
-constexpr std::string_view kChoiceA = "A - Use Blank Unprinted Paper for Invoices & Statements ";
-constexpr std::string_view kChoiceB = "B - Use Pre-Printed Stationery for Invoices & Statements";
+constexpr std::array<ScreenLine, 2> kOptions = {{
+    {15, "A - Use Blank Unprinted Paper for Invoices & Statements "},
+    {16, "B - Use Pre-Printed Stationery for Invoices & Statements"},
+}};
 constexpr std::string_view kChoicePrompt = "MAKE YOUR SELECTION - (A/B): ";
-constexpr std::string_view kStartLineQuestion =
-    "BEGIN PRINTING HOW MANY LINES DOWN FROM TOP OF PAGE?";
+constexpr std::string_view kStartLineLead = "BEGIN PRINTING HOW MANY LINES DOWN FROM TOP OF PAGE?";
 constexpr std::string_view kStartLinePrompt = "Make Your Selection (0 to 15): ";
 
-void DrawPaperScreen(Console& console) {
-  BeginScreen(console);
-  DrawBox(console, 2, 5, 23, 75);
-  CenterText(console, 4, kTitle);
-  console.SetColour(14, 0);
-  for (const ScreenLine& line : kExplanation) CenterText(console, line.row, line.text);
-  console.SetColour(15, 0);
-  CenterText(console, 15, kChoiceA);
-  CenterText(console, 16, kChoiceB);
-  console.SetColour(14, 0);
-  CenterText(console, 18, kChoicePrompt);
-  console.SetColour(15, 0);
-}
+// The frame ends before column 75; the question stands in the explanation's yellow.
+constexpr ChoiceScreen kPaperScreen{
+    75, kTitle, kExplanation, kOptions, {18, kChoicePrompt}, colour::kQuestion};
 
-// Asks until the start line is 0 to 15 or left empty; the digits are kept as typed.
-void AskStartLine(Program& program) {
-  Console& console = program.console;
-  for (;;) {
-    console.SetColour(14, 0);
-    CenterText(console, 20, kStartLineQuestion);
-    CenterText(console, 21, kStartLinePrompt);
-    program.settings[kStartLine.entry].clear();
-    std::string digits;
-    EditField(console, digits, kStartLine.width, 21, 57, kStartLine.typed, false, 15,
-              program.KeyResult);
-    program.settings[kStartLine.entry] = digits;
-    if (NumericValue(digits) <= kStartLine.most) return;
-    ErrorBuzz(console);
-  }
-}
+// The start line, 0 to 15 or left empty, kept as typed.
+constexpr NumberQuestion kStartLineQuestion{.entry = kStartLine.entry,
+                                            .lead = ScreenLine{20, kStartLineLead},
+                                            .prompt = {21, kStartLinePrompt},
+                                            .colour = colour::kQuestion,
+                                            .emptiedWhileAsked = true};
 
 }  // namespace
 
 AfterSelection ChoosePaper(Program& program) {
-  DrawPaperScreen(program.console);
+  DrawChoiceScreen(program.console, kPaperScreen);
   ChooseKey(program.console, "AB", program.LastKey, program.KeyResult);
-  if (program.LastKey == key::F1 || program.LastKey == key::F10) {
-    return AfterSelection::kPrintedOutputMenu;
-  }
+  if (LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
   if (program.LastKey == "A") {
     program.settings[kLetterheadEntry] = kTrue;
     program.settings[kStartLine.entry] = "0";
@@ -80,7 +58,7 @@ AfterSelection ChoosePaper(Program& program) {
   }
   if (program.LastKey == "B") {
     program.settings[kLetterheadEntry] = kFalse;
-    AskStartLine(program);
+    AskNumber(program, kStartLineQuestion);
   }
   return AfterSelection::kPrintedOutputMenu;
 }

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "console/KeyChoice.h"
-#include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
 #include "editors/Envelope.h"
 #include "editors/HeaderFooter.h"
@@ -65,24 +64,23 @@ constexpr std::string_view kGraphicsPrompt = "MAKE YOUR SELECTION (A/B/C/D/E/F):
 // The three graphic sets come first: the samples show set i beside set i + 3.
 constexpr std::string_view kGraphicsLetters = "ABCDEF";
 
-bool LeftWithF1OrF10(const Program& program) {
-  return program.LastKey == key::F1 || program.LastKey == key::F10;
-}
-
 void DrawMenu(Console& console) {
-  BeginScreen(console, 9);
+  BeginScreen(console, colour::kMenuBorder);
   DrawBox(console, 2, 5, 20, 76);
-  PrintAt(console, 4, 22, 15, kMenuTitle);
-  for (const ScreenLine& line : kMenuLines) PrintAt(console, line.row, 10, 14, line.text);
+  PrintAt(console, 4, 22, colour::kTitle, kMenuTitle);
+  for (const ScreenLine& line : kMenuLines) {
+    PrintAt(console, line.row, 10, colour::kLabel, line.text);
+  }
+  console.SetColour(colour::kPrompt);
   CenterText(console, 18, kMenuPrompt);
 }
 
 void DrawExplanation(Console& console) {
-  BeginScreen(console, 9);
+  BeginScreen(console, colour::kMenuBorder);
   DrawBox(console, 2, 3, 17, 78);
-  PrintAt(console, 3, 15, 15, kGraphicsTitle);
+  PrintAt(console, 3, 15, colour::kTitle, kGraphicsTitle);
   for (const ScreenLine& line : kGraphicsExplanation) {
-    PrintAt(console, line.row, 9, 14, line.text);
+    PrintAt(console, line.row, 9, colour::kExplanation, line.text);
   }
   PromptBox(console, kContinuePrompt);
 }
@@ -112,14 +110,14 @@ void DrawSamples(Console& console) {
 void DrawChoices(Console& console) {
   BeginScreen(console);
   DrawBox(console, 2, 10, 7, 70);
-  console.SetColour(14, 0);
+  console.SetColour(colour::kExplanation);
   CenterText(console, 3, kGraphicKinds);
   CenterText(console, 4, kTextKinds);
-  console.SetColour(0, 7);
+  console.SetColour(colour::kSamplePanel);
   DrawBox(console, 9, 1, 23, 80);
   CenterText(console, 10, kSampleHeadings);
   DrawSamples(console);
-  console.SetColour(15, 0);
+  console.SetColour(colour::kPrompt);
   CenterText(console, 6, kGraphicsPrompt);
 }
 

@@ -38,4 +38,8 @@ struct Program {
   std::string LastKey;  // the key last read by ChooseKey
 };
 
+// Whether the last input, a key choice or a field, ended with F1 or F10: the
+// keys that leave a screen for the one above it.
+bool LeftWithF1OrF10(const Program& program);
+
 }  // namespace cnf

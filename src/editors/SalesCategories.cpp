@@ -35,17 +35,17 @@ constexpr FieldColumn kNamesColumn{.firstEntry = setting::kCategory1,
                                    .firstRow = 8,
                                    .column = 54,
                                    .width = kName.width,
-                                   .attribute = 14,
+                                   .colour = colour::kField,
                                    .trimTrailingBlanks = kName.trimTrailing};
 
 void DrawScreen(Program& program) {
   Console& console = program.console;
   BeginScreen(console);
   DrawBox(console, 2, 24, 4, 56);
-  PrintAt(console, 3, 25, 15, kTitle);
+  PrintAt(console, 3, 25, colour::kTitle, kTitle);
   DrawBox(console, 7, 12, 19, 68);
   int row = kNamesColumn.firstRow;
-  for (auto label : kLabels) PrintAt(console, row++, 16, 7, label);
+  for (auto label : kLabels) PrintAt(console, row++, 16, colour::kMenuLine, label);
 
   ShowColumnValues(program, kNamesColumn);
 }

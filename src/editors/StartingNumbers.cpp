@@ -41,24 +41,27 @@ void DrawScreen(Program& program) {
   BeginScreen(console);
   DrawBox(console, 2, 20, 4, 61);
   DrawBox(console, 6, 7, 16, 75);
-  PrintAt(console, 3, 25, 15, kTitle);
-  PrintAt(console, kCustomerRow, 16, 14, kCustomerLabel);
-  PrintAt(console, kInvoiceRow, 16, 14, kInvoiceLabel);
-  PrintAt(console, kCopiesRow, 16, 14, kCopiesLabel);
-  PrintAt(console, kTaxRateRow, 16, 14, kTaxRateLabel);
-  PrintAt(console, kCustomerRow, kFieldColumn, 15, TrimTrailingBlanks(settings[kCustomerEntry]));
-  PrintAt(console, kInvoiceRow, kFieldColumn, 15, TrimTrailingBlanks(settings[kInvoiceEntry]));
-  PrintAt(console, kCopiesRow, kFieldColumn, 15, TrimBlanks(settings[kCopiesEntry]));
-  PrintAt(console, kTaxRateRow, kFieldColumn, 15, TrimBlanks(settings[kTaxRateEntry]));
+  PrintAt(console, 3, 25, colour::kTitle, kTitle);
+  PrintAt(console, kCustomerRow, 16, colour::kLabel, kCustomerLabel);
+  PrintAt(console, kInvoiceRow, 16, colour::kLabel, kInvoiceLabel);
+  PrintAt(console, kCopiesRow, 16, colour::kLabel, kCopiesLabel);
+  PrintAt(console, kTaxRateRow, 16, colour::kLabel, kTaxRateLabel);
+  PrintAt(console, kCustomerRow, kFieldColumn, colour::kValue,
+          TrimTrailingBlanks(settings[kCustomerEntry]));
+  PrintAt(console, kInvoiceRow, kFieldColumn, colour::kValue,
+          TrimTrailingBlanks(settings[kInvoiceEntry]));
+  PrintAt(console, kCopiesRow, kFieldColumn, colour::kValue, TrimBlanks(settings[kCopiesEntry]));
+  PrintAt(console, kTaxRateRow, kFieldColumn, colour::kValue, TrimBlanks(settings[kTaxRateEntry]));
 }
 
 void ShowHint(Console& console, int column, std::string_view hint) {
-  PrintAt(console, kHintRow, 3, 23, std::string(75, ' '));
-  PrintAt(console, kHintRow, column, 23, hint);
+  PrintAt(console, kHintRow, 3, colour::kHint, std::string(75, ' '));
+  PrintAt(console, kHintRow, column, colour::kHint, hint);
 }
 
 void Edit(Program& program, std::string& text, int width, int row, int mask) {
-  EditField(program.console, text, width, row, kFieldColumn, mask, false, 14, program.KeyResult);
+  EditField(program.console, text, width, row, kFieldColumn, mask, false,
+            colour::kField.Attribute(), program.KeyResult);
 }
 
 // Customer ID or invoice number: digits, stored blank-padded to six characters.
@@ -91,14 +94,12 @@ void EditTaxRate(Program& program) {
   Edit(program, rate, kTaxRate.width, kTaxRateRow, kTaxRate.typed);
   if (rate.empty()) {
     rate = kEmptyTaxRate;
-    PrintAt(program.console, kTaxRateRow, kFieldColumn, 15, rate);
+    PrintAt(program.console, kTaxRateRow, kFieldColumn, colour::kValue, rate);
   }
   program.settings[kTaxRateEntry] = rate;
 }
 
 enum class Step { CustomerId, InvoiceNumber, Copies, TaxRate, Done };
-
-bool LeavesScreen(int keyResult) { return keyResult == kResultF1 || keyResult == kResultF10; }
 
 }  // namespace
 
@@ -111,12 +112,12 @@ void SetStartingNumbers(Program& program) {
     switch (step) {
       case Step::CustomerId:
         EditNumber(program, kCustomerEntry, kCustomerRow);
-        if (LeavesScreen(result)) return;
+        if (LeftWithF1OrF10(program)) return;
         if (result != kResultUp) step = Step::InvoiceNumber;
         break;
       case Step::InvoiceNumber:
         EditNumber(program, kInvoiceEntry, kInvoiceRow);
-        if (LeavesScreen(result)) return;
+        if (LeftWithF1OrF10(program)) return;
         step = result == kResultUp ? Step::CustomerId : Step::Copies;
         break;
       case Step::Copies:

@@ -14,18 +14,19 @@ constexpr int kTitleRow = 3;
 
 void RunTaxRuleScreen(Program& program, const TaxRuleScreen& screen) {
   Console& console = program.console;
-  BeginScreen(console, 9);
+  BeginScreen(console, colour::kMenuBorder);
   const auto& title = screen.titleFrame;
   DrawBox(console, title.top, title.left, title.bottom, title.right);
   const auto& body = screen.mainFrame;
   DrawBox(console, body.top, body.left, body.bottom, body.right);
 
-  console.SetColour(14, 0);
+  // The title stands in the yellow of the explanation below it.
+  console.SetColour(colour::kExplanation);
   CenterText(console, kTitleRow, screen.title);
   for (const auto& line : screen.explanation) CenterText(console, line.row, line.text);
-  console.SetColour(15, 0);
+  console.SetColour(colour::kOption);
   for (const auto& line : screen.options) CenterText(console, line.row, line.text);
-  console.SetColour(14, 0);
+  console.SetColour(colour::kQuestion);
   CenterText(console, screen.promptRow, kPrompt);
 
   // The choice ends only on A, B, Esc, F1 or F10; only A and B change the rule.

@@ -34,17 +34,17 @@ constexpr FieldColumn kTermsColumn{.firstEntry = setting::kTerms1,
                                    .firstRow = 8,
                                    .column = 46,
                                    .width = kTerm.width,
-                                   .attribute = 14,
+                                   .colour = colour::kField,
                                    .trimTrailingBlanks = kTerm.trimTrailing};
 
 void DrawScreen(Program& program) {
   Console& console = program.console;
   BeginScreen(console);
   DrawBox(console, 2, 24, 4, 58);
-  PrintAt(console, 3, 26, 15, kTitle);
+  PrintAt(console, 3, 26, colour::kTitle, kTitle);
   DrawBox(console, 7, 9, 18, 73);
   int row = kTermsColumn.firstRow;
-  for (auto label : kLabels) PrintAt(console, row++, 12, 14, label);
+  for (auto label : kLabels) PrintAt(console, row++, 12, colour::kLabel, label);
 
   ShowColumnValues(program, kTermsColumn);
 }

@@ -40,30 +40,35 @@ TEST_F(MainMenuTest, DrawsTheMenu) {
   Run({});
   test::ExpectSpans(
       t, {
-             {1, 1, std::string(80, ' '), 0x1F},
-             {2, 3, "\xC9\xCD", 0x0F},
-             {2, 77, "\xBB", 0x0F},
-             {3, 17, "\xC9\xCD", 0x4F},
-             {4, 19, "  ", 121},
-             {4, 21, " C O N F I G U R E   O R V O   M A X I ", 15},
-             {4, 60, "  ", 121},
-             {4, 62, " \xBA", 0x4F},
-             {7, 9, "(All Settings Are SAVED To \"QX.CNF\" During Exit With F-10 Key)", 14},
-             {9, 7, "CATEGORIES - SALES Rename Sales Categories On Screens & Forms", 7},
-             {13, 7, "NUMBERS ---------- Sales Tax Rate, Inv#/Cust#, Num Printed Invoices", 7},
-             {15, 7, "RESET DEFAULTS --- Reset Everything To It's Original Default Status", 7},
-             {17, 7, "TERMS & COND ----- Enter Your Own Terms For Payment Of Invoices", 7},
-             {19, 17, "\xC9", 79},
-             {20, 22, " Enter '1st LETTER' Of Your Selection: ", 15},
-             {23, 3, "\xC8", 0x0F},
-             {23, 77, "\xBC", 0x0F},
-             {23, 78, "   ", 0x1F},
-             {24, 1, std::string(80, '_'), 23},
-             {25, 1, " F1 = Previous Menu", 7},
-             {25, 60, "F10 = Exit Configure ", 7},
+             {1, 1, std::string(80, ' '), colour::kScreen},
+             {2, 3, "\xC9\xCD", colour::kFrame},
+             {2, 77, "\xBB", colour::kFrame},
+             {3, 17, "\xC9\xCD", colour::kAlertFrame},
+             {4, 19, "  ", colour::kTitleBand},
+             {4, 21, " C O N F I G U R E   O R V O   M A X I ", colour::kTitle},
+             {4, 60, "  ", colour::kTitleBand},
+             {4, 62, " \xBA", colour::kAlertFrame},
+             {7, 9, "(All Settings Are SAVED To \"QX.CNF\" During Exit With F-10 Key)",
+              colour::kExplanation},
+             {9, 7, "CATEGORIES - SALES Rename Sales Categories On Screens & Forms",
+              colour::kMenuLine},
+             {13, 7, "NUMBERS ---------- Sales Tax Rate, Inv#/Cust#, Num Printed Invoices",
+              colour::kMenuLine},
+             {15, 7, "RESET DEFAULTS --- Reset Everything To It's Original Default Status",
+              colour::kMenuLine},
+             {17, 7, "TERMS & COND ----- Enter Your Own Terms For Payment Of Invoices",
+              colour::kMenuLine},
+             {19, 17, "\xC9", colour::kAlertFrame},
+             {20, 22, " Enter '1st LETTER' Of Your Selection: ", colour::kPrompt},
+             {23, 3, "\xC8", colour::kFrame},
+             {23, 77, "\xBC", colour::kFrame},
+             {23, 78, "   ", colour::kScreen},
+             {24, 1, std::string(80, '_'), colour::kFooterRule},
+             {25, 1, " F1 = Previous Menu", colour::kFooterKeys},
+             {25, 60, "F10 = Exit Configure ", colour::kFooterKeys},
          });
   EXPECT_EQ(t.console.CursorState(), (Cursor{20, 61, true, CursorShape::Underline}));
-  EXPECT_EQ(t.console.Border(), 9);
+  EXPECT_EQ(t.console.Border(), colour::kMenuBorder);
 }
 
 TEST_F(MainMenuTest, EscAndF1RedrawAndOtherKeysBuzz) {
@@ -80,8 +85,8 @@ TEST_F(MainMenuTest, F10SavesEveryEntryAndStartsTheInvoicingProgram) {
   EXPECT_EQ(state, "the settings were saved");
   EXPECT_EQ(ReadBytes("QX.CNF"), FormatSettings(t.settings()));
   EXPECT_EQ(t.Text(9, 19, 43), "   SAVING ALL SETTINGS - STANDBY PLEASE    ");
-  EXPECT_EQ(t.Attr(9, 19), 143);
-  EXPECT_EQ(t.Attr(7, 17), 0x4F);
+  EXPECT_EQ(t.Attr(9, 19), colour::kSavingNotice.Attribute());
+  EXPECT_EQ(t.Attr(7, 17), colour::kAlertFrame.Attribute());
 }
 
 TEST_F(MainMenuTest, FailedSaveTellsWhyKeepsTheEditsAndReturnsToTheMenu) {
@@ -125,8 +130,8 @@ TEST_F(MainMenuTest, ResetDeletesTheFileWaitsForAKeyAndStartsWithoutSaving) {
   EXPECT_THROW(MainMenu(t.program), MemoryConsole::ScriptEnded) << "waits for a key";
   EXPECT_FALSE(std::filesystem::exists("QX.CNF")) << "deleted before the message";
   EXPECT_EQ(t.Text(7, 10, 62), " ALL SETTINGS HAVE BEEN RESET TO THE ORIGINAL DEFAULT SETTING ");
-  EXPECT_EQ(t.Attr(6, 8), 0x4F);
-  EXPECT_EQ(t.Attr(7, 10), 0x0F);
+  EXPECT_EQ(t.Attr(6, 8), colour::kAlertFrame.Attribute());
+  EXPECT_EQ(t.Attr(7, 10), colour::kNotice.Attribute());
 
   // Any key, F10 included, starts the invoicing program without saving.
   EXPECT_TRUE(Run(Keys().Type("R").Press(key::F10)));

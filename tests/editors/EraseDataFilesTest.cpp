@@ -88,7 +88,7 @@ TEST(EraseDataFiles, MissingFileIsReported) {
   EraseDataFiles(t.program);
   EXPECT_TRUE(t.console.ScriptDone());
   EXPECT_EQ(t.Row(20), RowWith(26, " NO SUCH FILE - CUSTOMER.DTA "));
-  EXPECT_EQ(t.Attr(20, 27), 0x0F);
+  EXPECT_EQ(t.Attr(20, 27), colour::kPrompt.Attribute());
   EXPECT_EQ(t.console.Tones(), 1);
   EXPECT_EQ(FolderListing(), "INVOICE.DTA\n");
 }
@@ -140,11 +140,11 @@ TEST(EraseDataFiles, DrawsTheWarningAndTheChoiceScreens) {
             "files we included with QX,  or you might use this routine at the");
   EXPECT_EQ(warning.Text(16, 9, 64),
             "and Empty data file when 'QX' is run again.  USE WITH CAUTION!! ");
-  EXPECT_EQ(warning.Attr(9, 9), 0x0E);
-  EXPECT_EQ(warning.Attr(16, 72), 0x0E);
+  EXPECT_EQ(warning.Attr(9, 9), colour::kExplanation.Attribute());
+  EXPECT_EQ(warning.Attr(16, 72), colour::kExplanation.Attribute());
   EXPECT_EQ(warning.Text(18, 28, 25), "Continue Or Quit? (C/Q): ");
-  EXPECT_EQ(warning.Attr(18, 28), 0x0F);
-  EXPECT_EQ(warning.Attr(1, 1), 0x1F);
+  EXPECT_EQ(warning.Attr(18, 28), colour::kPrompt.Attribute());
+  EXPECT_EQ(warning.Attr(1, 1), colour::kScreen.Attribute());
   EXPECT_EQ(warning.Row(25), std::string(80, ' ')) << "no footer";
   EXPECT_EQ(warning.console.CursorState().column, 53) << "the answer is echoed after the prompt";
 
@@ -154,10 +154,10 @@ TEST(EraseDataFiles, DrawsTheWarningAndTheChoiceScreens) {
   EXPECT_EQ(choice.Text(8, 24, 35), "CUSTOMER DATA FILE - 'CUSTOMER.DTA'");
   EXPECT_EQ(choice.Text(10, 24, 34), "INVOICE DATA FILE -- 'INVOICE.DTA'");
   EXPECT_EQ(choice.Text(12, 26, 29), "QUIT -- DON'T DELETE ANYTHING");
-  EXPECT_EQ(choice.Attr(10, 24), 0x0E);
+  EXPECT_EQ(choice.Attr(10, 24), colour::kExplanation.Attribute());
   EXPECT_EQ(choice.Text(14, 27, 29), "Delete Which File? (C/I/Q): I");
   EXPECT_EQ(choice.Text(18, 20, 42), "DELETE INVOICE.DTA - Are You Sure? (Y/N): ");
-  EXPECT_EQ(choice.Attr(18, 20), 0x0F);
+  EXPECT_EQ(choice.Attr(18, 20), colour::kPrompt.Attribute());
   EXPECT_EQ(choice.console.CursorState().row, 18);
   EXPECT_EQ(choice.console.CursorState().column, 62);
 }

@@ -26,28 +26,30 @@ TEST(EditHeader, DrawsTheSixLinesInTheirFields) {
   t.settings()[37] = "";
   t.settings()[40] = Repeat('x', 60);  // only a hand-edited file holds a line this long
   EXPECT_THROW(EditHeader(t.program), MemoryConsole::ScriptEnded);
-  ExpectSpans(t, {
-                     {2, 5, "\xC9" + Repeat('\xCD', 69) + "\xBB", 0x0F},
-                     {3, 19, "HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE", 0x0F},
-                     {6, 5, "\xC9" + Repeat('\xCD', 69) + "\xBB", 0x0F},
-                     {8, 9, "Line #1:", 0x0E},
-                     {8, 20, Field("YOUR COMPANY'S NAME & ADDRESS GOES HERE"), 0x0F},
-                     {9, 9, "Line #2:", 0x0E},
-                     {9, 20, Field("To Insert Your Own Personal Data"), 0x0F},
-                     {10, 9, "Line #3:", 0x0E},
-                     {10, 20, Field(""), 0x0F},
-                     {11, 9, "Line #4:", 0x0E},
-                     {12, 9, "Line #5:", 0x0E},
-                     {13, 9, "Line #6:", 0x0E},
-                     {13, 20, Repeat('x', 50) + Repeat(' ', 5) + "\xBA", 0x0F},
-                     {14, 5, "\xBA" + Repeat(' ', 69) + "\xBA", 0x0F},
-                     {15, 5, "\xC8" + Repeat('\xCD', 69) + "\xBC", 0x0F},
-                     {19, 9, "\xC9" + Repeat('\xCD', 61) + "\xBB", 0x4F},
-                     {20, 9, "\xBA  ", 0x4F},
-                     {20, 12, "   CHANGE or DELETE ABOVE TEXT - REPLACE WITH YOUR OWN   ", 0x0F},
-                     {20, 69, "  \xBA", 0x4F},
-                     {24, 1, Repeat('_', 80), 0x17},
-                 });
+  ExpectSpans(
+      t, {
+             {2, 5, "\xC9" + Repeat('\xCD', 69) + "\xBB", colour::kFrame},
+             {3, 19, "HEADER DATA - YOUR NAME, ADDRESS & TELEPHONE", colour::kTitle},
+             {6, 5, "\xC9" + Repeat('\xCD', 69) + "\xBB", colour::kFrame},
+             {8, 9, "Line #1:", colour::kLabel},
+             {8, 20, Field("YOUR COMPANY'S NAME & ADDRESS GOES HERE"), colour::kPlainField},
+             {9, 9, "Line #2:", colour::kLabel},
+             {9, 20, Field("To Insert Your Own Personal Data"), colour::kValue},
+             {10, 9, "Line #3:", colour::kLabel},
+             {10, 20, Field(""), colour::kValue},
+             {11, 9, "Line #4:", colour::kLabel},
+             {12, 9, "Line #5:", colour::kLabel},
+             {13, 9, "Line #6:", colour::kLabel},
+             {13, 20, Repeat('x', 50), colour::kValue},
+             {13, 70, Repeat(' ', 5) + "\xBA", colour::kFrame},
+             {14, 5, "\xBA" + Repeat(' ', 69) + "\xBA", colour::kFrame},
+             {15, 5, "\xC8" + Repeat('\xCD', 69) + "\xBC", colour::kFrame},
+             {19, 9, "\xC9" + Repeat('\xCD', 61) + "\xBB", colour::kAlertFrame},
+             {20, 9, "\xBA  ", colour::kAlertFrame},
+             {20, 12, "   CHANGE or DELETE ABOVE TEXT - REPLACE WITH YOUR OWN   ", colour::kNotice},
+             {20, 69, "  \xBA", colour::kAlertFrame},
+             {24, 1, Repeat('_', 80), colour::kFooterRule},
+         });
   EXPECT_EQ(t.console.CursorState().row, 8);
   EXPECT_EQ(t.console.CursorState().column, 20 + 39);
 }
@@ -56,8 +58,8 @@ TEST(EditFooter, ShowsItsOwnTitleAndLines) {
   TestProgram t;
   EXPECT_THROW(EditFooter(t.program), MemoryConsole::ScriptEnded);
   ExpectSpans(t, {
-                     {3, 18, "FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.", 0x0F},
-                     {8, 20, Field("WE APPRECIATE YOUR BUSINESS"), 0x0F},
+                     {3, 18, "FOOTER DATA - MOTTOS, THANK YOU MESSAGES, ETC.", colour::kTitle},
+                     {8, 20, Field("WE APPRECIATE YOUR BUSINESS"), colour::kPlainField},
                  });
 }
 
@@ -152,19 +154,26 @@ TEST(EditLastLine, DrawsTheExplanationAndOpensTheFullField) {
   TestProgram t;
   EXPECT_THROW(EditLastLine(t.program), MemoryConsole::ScriptEnded);
   ExpectSpans(t, {
-                     {2, 10, "\xC9" + Repeat('\xCD', 58) + "\xBB", 0x0F},
-                     {3, 20, "CUSTOMIZED 'LAST PRINTED LINE' ON INVOICE", 0x0F},
-                     {6, 5, "\xC9" + Repeat('\xCD', 68) + "\xBB", 0x0F},
-                     {8, 12, "This routine allows you to change the last printed line on", 0x0E},
-                     {9, 12, "each invoice to whatever you wish to have printed there.  ", 0x0E},
-                     {11, 12, "Your entry will appear on the invoice EXACTLY as you enter", 0x0E},
-                     {12, 12, "it below (no auto-centering). To erase the entire entry,  ", 0x0E},
-                     {13, 12, "use the Repeat Backspace, or hit 'Home' and then use the  ", 0x0E},
-                     {14, 12, "Delete Key. Erasing the entire entry will print a 'Blank' ", 0x0E},
-                     {15, 12, "line on the invoice in place of the entry.                ", 0x0E},
-                     {17, 5, "\xC8" + Repeat('\xCD', 68) + "\xBC", 0x0F},
-                     {20, 1, kDefaultLastLine, 0x0E},
-                     {20, 80, " ", 0x1F},
+                     {2, 10, "\xC9" + Repeat('\xCD', 58) + "\xBB", colour::kFrame},
+                     {3, 20, "CUSTOMIZED 'LAST PRINTED LINE' ON INVOICE", colour::kTitle},
+                     {6, 5, "\xC9" + Repeat('\xCD', 68) + "\xBB", colour::kFrame},
+                     {8, 12, "This routine allows you to change the last printed line on",
+                      colour::kExplanation},
+                     {9, 12, "each invoice to whatever you wish to have printed there.  ",
+                      colour::kExplanation},
+                     {11, 12, "Your entry will appear on the invoice EXACTLY as you enter",
+                      colour::kExplanation},
+                     {12, 12, "it below (no auto-centering). To erase the entire entry,  ",
+                      colour::kExplanation},
+                     {13, 12, "use the Repeat Backspace, or hit 'Home' and then use the  ",
+                      colour::kExplanation},
+                     {14, 12, "Delete Key. Erasing the entire entry will print a 'Blank' ",
+                      colour::kExplanation},
+                     {15, 12, "line on the invoice in place of the entry.                ",
+                      colour::kExplanation},
+                     {17, 5, "\xC8" + Repeat('\xCD', 68) + "\xBC", colour::kFrame},
+                     {20, 1, kDefaultLastLine, colour::kField},
+                     {20, 80, " ", colour::kScreen},
                  });
   EXPECT_EQ(t.console.CursorState().row, 20);
   EXPECT_EQ(t.console.CursorState().column, 80);

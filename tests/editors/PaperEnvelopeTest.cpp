@@ -28,27 +28,35 @@ TEST(ChoosePaper, DrawsTheChoiceAndThenAsksTheStartLine) {
   TestProgram t(Keys().Type("B"));
   Preset(t);
   EXPECT_THROW(ChoosePaper(t.program), MemoryConsole::ScriptEnded);
-  ExpectSpans(t,
-              {
-                  {2, 5, "\xC9" + Repeat('\xCD', 68) + "\xBB", 0x0F},
-                  {4, 22, "USE PLAIN PAPER OR PRINTED STATIONERY", 0x0F},
-                  {6, 9, "ORVO-MAXI offers the ability to print Invoices and Statements on", 0x0E},
-                  {7, 9, "ordinary  8.5 x 11  continous form computer paper, upon which it", 0x0E},
-                  {8, 9, "creates a kind of Letterhead containing your return address.    ", 0x0E},
-                  {10, 9, "But it also has the ability to skip printing the Letterhead and ", 0x0E},
-                  {11, 9, "allow the use of Pre-Printed User's Stationery for the printing ", 0x0E},
-                  {12, 9, "of Invoices and Statements (providing the Pre-Printed Letterhead", 0x0E},
-                  {13, 9, "is completely contained within the top 15 lines of a page).     ", 0x0E},
-                  {15, 13, "A - Use Blank Unprinted Paper for Invoices & Statements ", 0x0F},
-                  {16, 13, "B - Use Pre-Printed Stationery for Invoices & Statements", 0x0F},
-                  {18, 26, "MAKE YOUR SELECTION - (A/B): ", 0x0E},
-                  {18, 55, "B", 0x0F},
-                  {20, 15, "BEGIN PRINTING HOW MANY LINES DOWN FROM TOP OF PAGE?", 0x0E},
-                  {21, 26, "Make Your Selection (0 to 15): ", 0x0E},
-                  {21, 57, "--", 0x0F},
-                  {23, 5, "\xC8" + Repeat('\xCD', 68) + "\xBC", 0x0F},
-              });
+  ExpectSpans(
+      t, {
+             {2, 5, "\xC9" + Repeat('\xCD', 68) + "\xBB", colour::kFrame},
+             {4, 22, "USE PLAIN PAPER OR PRINTED STATIONERY", colour::kTitle},
+             {6, 9, "ORVO-MAXI offers the ability to print Invoices and Statements on",
+              colour::kExplanation},
+             {7, 9, "ordinary  8.5 x 11  continous form computer paper, upon which it",
+              colour::kExplanation},
+             {8, 9, "creates a kind of Letterhead containing your return address.    ",
+              colour::kExplanation},
+             {10, 9, "But it also has the ability to skip printing the Letterhead and ",
+              colour::kExplanation},
+             {11, 9, "allow the use of Pre-Printed User's Stationery for the printing ",
+              colour::kExplanation},
+             {12, 9, "of Invoices and Statements (providing the Pre-Printed Letterhead",
+              colour::kExplanation},
+             {13, 9, "is completely contained within the top 15 lines of a page).     ",
+              colour::kExplanation},
+             {15, 13, "A - Use Blank Unprinted Paper for Invoices & Statements ", colour::kOption},
+             {16, 13, "B - Use Pre-Printed Stationery for Invoices & Statements", colour::kOption},
+             {18, 26, "MAKE YOUR SELECTION - (A/B): ", colour::kQuestion},
+             {18, 55, "B", colour::kPrompt},
+             {20, 15, "BEGIN PRINTING HOW MANY LINES DOWN FROM TOP OF PAGE?", colour::kQuestion},
+             {21, 26, "Make Your Selection (0 to 15): ", colour::kQuestion},
+             {21, 57, "--", colour::kPlainField},
+             {23, 5, "\xC8" + Repeat('\xCD', 68) + "\xBC", colour::kFrame},
+         });
   EXPECT_EQ(t.settings()[31], "FALSE") << "stationery is stored before the start line is asked";
+  EXPECT_EQ(t.settings()[32], "") << "the start line stays empty while it is asked";
   EXPECT_EQ(t.console.CursorState().row, 21);
   EXPECT_EQ(t.console.CursorState().column, 57);
 }
@@ -116,24 +124,32 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ChooseEnvelope, DrawsTheChoiceAndThenAsksTheTabPosition) {
   TestProgram t(Keys().Type("A"));
   EXPECT_THROW(ChooseEnvelope(t.program), MemoryConsole::ScriptEnded);
-  ExpectSpans(
-      t, {
-             {2, 5, "\xC9" + Repeat('\xCD', 69) + "\xBB", 0x0F},
-             {4, 22, "USE WINDOW ENVELOPES OR MAILING LABELS", 0x0F},
-             {6, 8, "ORVO offers the ability to use Mailing Labels or Window Envelopes", 0x0E},
-             {7, 8, "for mailing out your Invoices, Customer Statements, and Reports. ", 0x0E},
-             {9, 8, "With Window Envelopes, the Customer's Address  must be positioned", 0x0E},
-             {10, 8, "on the ORVO form  in such a manner that  (when the form is folded", 0x0E},
-             {11, 8, "properly) the address will show through the envelope's window.   ", 0x0E},
-             {13, 8, "This routine allows you to set the Left/Right, or TAB position of", 0x0E},
-             {14, 8, "where the Address will be printed on the various forms. This will", 0x0E},
-             {15, 8, "allow ORVO to be used with many different styles of Envelopes.   ", 0x0E},
-             {17, 20, "A - Use Window Envelopes For Mailing Forms", 0x0F},
-             {18, 20, "B - Use Mailing Labels For Mailing Forms  ", 0x0F},
-             {20, 26, "MAKE YOUR SELECTION - (A/B): A", 0x0F},
-             {21, 19, "Enter TAB Position For Address - (1 to 45): --", 0x0F},
-             {23, 5, "\xC8" + Repeat('\xCD', 69) + "\xBC", 0x0F},
-         });
+  ExpectSpans(t, {
+                     {2, 5, "\xC9" + Repeat('\xCD', 69) + "\xBB", colour::kFrame},
+                     {4, 22, "USE WINDOW ENVELOPES OR MAILING LABELS", colour::kTitle},
+                     {6, 8, "ORVO offers the ability to use Mailing Labels or Window Envelopes",
+                      colour::kExplanation},
+                     {7, 8, "for mailing out your Invoices, Customer Statements, and Reports. ",
+                      colour::kExplanation},
+                     {9, 8, "With Window Envelopes, the Customer's Address  must be positioned",
+                      colour::kExplanation},
+                     {10, 8, "on the ORVO form  in such a manner that  (when the form is folded",
+                      colour::kExplanation},
+                     {11, 8, "properly) the address will show through the envelope's window.   ",
+                      colour::kExplanation},
+                     {13, 8, "This routine allows you to set the Left/Right, or TAB position of",
+                      colour::kExplanation},
+                     {14, 8, "where the Address will be printed on the various forms. This will",
+                      colour::kExplanation},
+                     {15, 8, "allow ORVO to be used with many different styles of Envelopes.   ",
+                      colour::kExplanation},
+                     {17, 20, "A - Use Window Envelopes For Mailing Forms", colour::kOption},
+                     {18, 20, "B - Use Mailing Labels For Mailing Forms  ", colour::kOption},
+                     {20, 26, "MAKE YOUR SELECTION - (A/B): A", colour::kPrompt},
+                     {21, 19, "Enter TAB Position For Address - (1 to 45): ", colour::kPrompt},
+                     {21, 63, "--", colour::kPlainField},
+                     {23, 5, "\xC8" + Repeat('\xCD', 69) + "\xBC", colour::kFrame},
+                 });
   EXPECT_EQ(t.console.CursorState().row, 21);
   EXPECT_EQ(t.console.CursorState().column, 63);
 }

@@ -27,21 +27,22 @@ const std::string kChoicePrompt = "MAKE YOUR SELECTION (A/B/C/D/E/F): ";
 TEST(PrintedOutputMenu, DrawsSixSelectionsAndWaitsAfterThePrompt) {
   TestProgram t;
   EXPECT_THROW(SetUpPrintedOutput(t.program), MemoryConsole::ScriptEnded);
-  ExpectSpans(t,
-              {
-                  {2, 5, FrameTop(69), 0x0F},
-                  {4, 22, kMenuTitle, 0x0F},
-                  {6, 10, "ENVELOPE  - Use Window Envelopes Or Labels For Mailings", 0x0E},
-                  {8, 10, "FOOTER    - Your Personal Data For Six Line Invoice 'Footer'", 0x0E},
-                  {10, 10, "GRAPHICS  - Use Graphic/Text Characters For Invoice Headings", 0x0E},
-                  {12, 10, "HEADER    - Your Personal Name, Address & Telephone Numbers", 0x0E},
-                  {14, 10, "LAST LINE - Change Printed Display Of Last Line On Invoice", 0x0E},
-                  {16, 10, "PAPER     - Use Plain 'Blank' Paper Or Pre-Printed Stationery", 0x0E},
-                  {18, 20, "Enter The 1st 'LETTER' Of Your Selection: ", 0x0F},
-                  {20, 5, "\xC8" + Repeat('\xCD', 69) + "\xBC", 0x0F},
-                  {21, 1, Repeat(' ', 80), 0x1F},
-              });
-  EXPECT_EQ(t.console.Border(), 9);
+  ExpectSpans(
+      t,
+      {
+          {2, 5, FrameTop(69), colour::kFrame},
+          {4, 22, kMenuTitle, colour::kTitle},
+          {6, 10, "ENVELOPE  - Use Window Envelopes Or Labels For Mailings", colour::kLabel},
+          {8, 10, "FOOTER    - Your Personal Data For Six Line Invoice 'Footer'", colour::kLabel},
+          {10, 10, "GRAPHICS  - Use Graphic/Text Characters For Invoice Headings", colour::kLabel},
+          {12, 10, "HEADER    - Your Personal Name, Address & Telephone Numbers", colour::kLabel},
+          {14, 10, "LAST LINE - Change Printed Display Of Last Line On Invoice", colour::kLabel},
+          {16, 10, "PAPER     - Use Plain 'Blank' Paper Or Pre-Printed Stationery", colour::kLabel},
+          {18, 20, "Enter The 1st 'LETTER' Of Your Selection: ", colour::kPrompt},
+          {20, 5, "\xC8" + Repeat('\xCD', 69) + "\xBC", colour::kFrame},
+          {21, 1, Repeat(' ', 80), colour::kScreen},
+      });
+  EXPECT_EQ(t.console.Border(), colour::kMenuBorder);
   EXPECT_EQ(t.console.CursorState(), (Cursor{18, 62, true, CursorShape::Underline}));
 }
 
@@ -129,22 +130,29 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ChooseGraphics, ExplanationScreenAsksContinueOrQuit) {
   TestProgram t;
   EXPECT_THROW(ChooseGraphics(t.program), MemoryConsole::ScriptEnded);
-  ExpectSpans(t,
-              {
-                  {2, 3, FrameTop(73), 0x0F},
-                  {3, 15, kExplanationTitle, 0x0F},
-                  {5, 9, "This routine will configure QX.EXE for printouts with Extended", 0x0E},
-                  {6, 9, "Graphic characters or with Non-Graphic (Text) characters.", 0x0E},
-                  {8, 9, "WARNING: Some Printers/Computers are NOT capable of printing", 0x0E},
-                  {9, 9, "Graphic Characters. If you choose one of the Graphic Character", 0x0E},
-                  {10, 9, "selections, and afterwards QX.EXE won't run or print properly,", 0x0E},
-                  {11, 9, "then come back to here and choose a 'TEXT' selection.", 0x0E},
-                  {13, 9, "QX.EXE's default setting is to print using 'TEXT' Characters.", 0x0E},
-                  {14, 9, "To reset QX.EXE to ALL original defaults, simply select the", 0x0E},
-                  {15, 9, "'CLEAR SETTINGS' choice on the Main Menu.", 0x0E},
-                  {20, 28, " CONTINUE OR QUIT (C/Q): ", 0x0F},
-              });
-  EXPECT_EQ(t.console.Border(), 9);
+  ExpectSpans(
+      t,
+      {
+          {2, 3, FrameTop(73), colour::kFrame},
+          {3, 15, kExplanationTitle, colour::kTitle},
+          {5, 9, "This routine will configure QX.EXE for printouts with Extended",
+           colour::kExplanation},
+          {6, 9, "Graphic characters or with Non-Graphic (Text) characters.", colour::kExplanation},
+          {8, 9, "WARNING: Some Printers/Computers are NOT capable of printing",
+           colour::kExplanation},
+          {9, 9, "Graphic Characters. If you choose one of the Graphic Character",
+           colour::kExplanation},
+          {10, 9, "selections, and afterwards QX.EXE won't run or print properly,",
+           colour::kExplanation},
+          {11, 9, "then come back to here and choose a 'TEXT' selection.", colour::kExplanation},
+          {13, 9, "QX.EXE's default setting is to print using 'TEXT' Characters.",
+           colour::kExplanation},
+          {14, 9, "To reset QX.EXE to ALL original defaults, simply select the",
+           colour::kExplanation},
+          {15, 9, "'CLEAR SETTINGS' choice on the Main Menu.", colour::kExplanation},
+          {20, 28, " CONTINUE OR QUIT (C/Q): ", colour::kPrompt},
+      });
+  EXPECT_EQ(t.console.Border(), colour::kMenuBorder);
   EXPECT_EQ(t.console.CursorState().row, 20);
   EXPECT_EQ(t.console.CursorState().column, 53);
 }
@@ -159,26 +167,28 @@ TEST(ChooseGraphics, ChoiceScreenShowsEverySetAsASample) {
   ExpectSpans(
       t,
       {
-          {2, 10, FrameTop(58), 0x0F},
-          {3, 20, "PRINT USING GRAPHIC CHARACTERS - A, B, or C", 0x0E},
-          {4, 20, "PRINT USING 'TEXT'  CHARACTERS - D, E, or F", 0x0E},
-          {6, 24, kChoicePrompt, 0x0F},
-          {9, 1, FrameTop(77), 0x70},
-          {10, 14, "    GRAPHICS" + Repeat(' ', 32) + "NORMAL TEXT", 0x70},
-          {12, 4, graphicRule + gap + equalsRule, 0x70},
+          {2, 10, FrameTop(58), colour::kFrame},
+          {3, 20, "PRINT USING GRAPHIC CHARACTERS - A, B, or C", colour::kExplanation},
+          {4, 20, "PRINT USING 'TEXT'  CHARACTERS - D, E, or F", colour::kExplanation},
+          {6, 24, kChoicePrompt, colour::kPrompt},
+          {9, 1, FrameTop(77), colour::kSamplePanel},
+          {10, 14, "    GRAPHICS" + Repeat(' ', 32) + "NORMAL TEXT", colour::kSamplePanel},
+          {12, 4, graphicRule + gap + equalsRule, colour::kSamplePanel},
           {13, 4, "A - " + Repeat('\xB1', 28) + gap + "D - " + Repeat('\\', 14) + Repeat('/', 14),
-           0x70},
-          {14, 4, graphicRule + gap + equalsRule, 0x70},
-          {16, 4, graphicRule + gap + dashRule, 0x70},
+           colour::kSamplePanel},
+          {14, 4, graphicRule + gap + equalsRule, colour::kSamplePanel},
+          {16, 4, graphicRule + gap + dashRule, colour::kSamplePanel},
           {17, 4, "B - " + Repeat('\xDB', 28) + gap + "E - " + Repeat('<', 14) + Repeat('>', 14),
-           0x70},
-          {18, 4, graphicRule + gap + dashRule, 0x70},
-          {20, 4, graphicRule + gap + dashRule, 0x70},
-          {21, 4, "C - " + Repeat('\xF0', 28) + gap + "F - " + Repeat('|', 28), 0x70},
-          {22, 4, graphicRule + gap + dashRule, 0x70},
-          {23, 1, "\xC8" + Repeat('\xCD', 77) + "\xBC", 0x70},
+           colour::kSamplePanel},
+          {18, 4, graphicRule + gap + dashRule, colour::kSamplePanel},
+          {20, 4, graphicRule + gap + dashRule, colour::kSamplePanel},
+          {21, 4, "C - " + Repeat('\xF0', 28) + gap + "F - " + Repeat('|', 28),
+           colour::kSamplePanel},
+          {22, 4, graphicRule + gap + dashRule, colour::kSamplePanel},
+          {23, 1, "\xC8" + Repeat('\xCD', 77) + "\xBC", colour::kSamplePanel},
       });
-  EXPECT_EQ(t.console.Screen().At(15, 80).attr, 0x1F) << "column 80 stays outside the panel";
+  EXPECT_EQ(t.console.Screen().At(15, 80).attr, colour::kScreen.Attribute())
+      << "column 80 stays outside the panel";
   EXPECT_EQ(t.console.CursorState().row, 6);
   EXPECT_EQ(t.console.CursorState().column, 24 + static_cast<int>(kChoicePrompt.size()));
 }

@@ -18,21 +18,21 @@ TEST(SalesCategoriesScreen, DrawsLabelsAndNamesWithoutTrailingBlanks) {
   t.settings()[3] = "Tools      ";
   RenameSalesCategories(t.program);
   ExpectSpans(t, {
-                     {1, 1, " ", 0x1F},
-                     {2, 24, "\xC9", 0x0F},
-                     {4, 55, "\xBC", 0x0F},
-                     {3, 25, " RENAME ALL SALES CATEGORIES ", 0x0F},
-                     {7, 12, "\xC9", 0x0F},
-                     {19, 67, "\xBC", 0x0F},
-                     {9, 16, "Enter New Name For Sales Category #2: ", 0x07},
-                     {9, 54, "Sale Cat #2", 0x0F},
-                     {10, 54, "Tools", 0x0F},
-                     {10, 59, "------", 0x07},
-                     {17, 16, "Enter New Name For Sales Category 10: ", 0x07},
-                     {18, 16, "Enter New Name For 'LABOR CHRGS'....: ", 0x07},
-                     {18, 54, "LABOR CHRGS", 0x0F},
-                     {8, 54, "Sale Cat #1", 0x0E},  // the open field
-                     {25, 2, "F1 = Previous Menu", 0x07},
+                     {1, 1, " ", colour::kScreen},
+                     {2, 24, "\xC9", colour::kFrame},
+                     {4, 55, "\xBC", colour::kFrame},
+                     {3, 25, " RENAME ALL SALES CATEGORIES ", colour::kTitle},
+                     {7, 12, "\xC9", colour::kFrame},
+                     {19, 67, "\xBC", colour::kFrame},
+                     {9, 16, "Enter New Name For Sales Category #2: ", colour::kMenuLine},
+                     {9, 54, "Sale Cat #2", colour::kValue},
+                     {10, 54, "Tools", colour::kValue},
+                     {10, 59, "------", colour::kMenuLine},
+                     {17, 16, "Enter New Name For Sales Category 10: ", colour::kMenuLine},
+                     {18, 16, "Enter New Name For 'LABOR CHRGS'....: ", colour::kMenuLine},
+                     {18, 54, "LABOR CHRGS", colour::kValue},
+                     {8, 54, "Sale Cat #1", colour::kField},  // the open field
+                     {25, 2, "F1 = Previous Menu", colour::kFooterKeys},
                  });
 }
 

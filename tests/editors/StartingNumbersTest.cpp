@@ -27,26 +27,26 @@ TEST(StartingNumbersScreen, DrawsLabelsCurrentValuesAndTheFirstHint) {
   t.settings()[30] = ".065";
   SetStartingNumbers(t.program);
   ExpectSpans(t, {
-                     {1, 1, " ", 0x1F},
-                     {2, 20, "\xC9", 0x0F},
-                     {4, 60, "\xBC", 0x0F},
-                     {6, 7, "\xC9", 0x0F},
-                     {16, 74, "\xBC", 0x0F},
-                     {3, 25, "SET STARTING NUMBERS & COPIES", 0x0F},
-                     {8, 16, "Enter 'STARTING' Customer ID Number.....:   ", 0x0E},
-                     {8, 60, "123---", 0x0E},  // the open field
-                     {10, 16, "Enter 'STARTING' Invoice Number.........:   ", 0x0E},
-                     {10, 60, "1234567890", 0x0F},  // longer values are shown in full
-                     {12, 16, "Print How Many Copies Of Each Invoice?..:   ", 0x0E},
-                     {12, 60, "2", 0x0F},
-                     {14, 16, "Enter Your Sales Tax Percentage Rate....:   ", 0x0E},
-                     {14, 60, ".065", 0x0F},
-                     {14, 64, "-", 0x0E},
-                     {18, 3, std::string(19, ' '), 0x17},
-                     {18, 22, "(To Start With '1000', Enter '999')", 0x17},
-                     {18, 57, std::string(21, ' '), 0x17},
-                     {18, 78, " ", 0x1F},
-                     {25, 2, "F1 = Previous Menu", 0x07},
+                     {1, 1, " ", colour::kScreen},
+                     {2, 20, "\xC9", colour::kFrame},
+                     {4, 60, "\xBC", colour::kFrame},
+                     {6, 7, "\xC9", colour::kFrame},
+                     {16, 74, "\xBC", colour::kFrame},
+                     {3, 25, "SET STARTING NUMBERS & COPIES", colour::kTitle},
+                     {8, 16, "Enter 'STARTING' Customer ID Number.....:   ", colour::kLabel},
+                     {8, 60, "123---", colour::kField},  // the open field
+                     {10, 16, "Enter 'STARTING' Invoice Number.........:   ", colour::kLabel},
+                     {10, 60, "1234567890", colour::kValue},  // longer values are shown in full
+                     {12, 16, "Print How Many Copies Of Each Invoice?..:   ", colour::kLabel},
+                     {12, 60, "2", colour::kValue},
+                     {14, 16, "Enter Your Sales Tax Percentage Rate....:   ", colour::kLabel},
+                     {14, 60, ".065", colour::kValue},
+                     {14, 64, "-", colour::kLabel},  // the label's last dash
+                     {18, 3, std::string(19, ' '), colour::kHint},
+                     {18, 22, "(To Start With '1000', Enter '999')", colour::kHint},
+                     {18, 57, std::string(21, ' '), colour::kHint},
+                     {18, 78, " ", colour::kScreen},
+                     {25, 2, "F1 = Previous Menu", colour::kFooterKeys},
                  });
   EXPECT_EQ(t.settings()[12], "123   ");
   EXPECT_EQ(t.settings()[13], "1234567890") << "not cut before its field is edited";
@@ -56,11 +56,12 @@ TEST(StartingNumbersScreen, EachFieldWritesItsHintOverAClearedRow) {
   // The script runs dry in the copies field, reached back from the tax rate.
   test::TestProgram t(Keys().Press(key::Enter, 3).Press(key::Up));
   EXPECT_THROW(SetStartingNumbers(t.program), MemoryConsole::ScriptEnded);
-  ExpectSpans(t, {
-                     {18, 3, std::string(8, ' '), 0x17},
-                     {18, 11, "(Enter The Number Of Copies Needed For Printed Invoices)", 0x17},
-                     {18, 67, std::string(11, ' '), 0x17},
-                 });
+  ExpectSpans(
+      t, {
+             {18, 3, std::string(8, ' '), colour::kHint},
+             {18, 11, "(Enter The Number Of Copies Needed For Printed Invoices)", colour::kHint},
+             {18, 67, std::string(11, ' '), colour::kHint},
+         });
 }
 
 TEST(StartingNumbersScreen, ZeroCopiesAndAnEmptyRateAreReplacedAndTheRateShown) {
@@ -75,7 +76,9 @@ TEST(StartingNumbersScreen, ZeroCopiesAndAnEmptyRateAreReplacedAndTheRateShown) 
   SetStartingNumbers(t.program);
   EXPECT_EQ(t.settings()[19], "1");
   EXPECT_EQ(t.settings()[30], ".000");
-  ExpectSpans(t, {{12, 60, "0", 0x0E}, {14, 60, ".000", 0x0F}, {14, 64, "-", 0x0E}});
+  ExpectSpans(t, {{12, 60, "0", colour::kField},
+                  {14, 60, ".000", colour::kValue},
+                  {14, 64, "-", colour::kField}});
   EXPECT_TRUE(t.console.ScriptDone());
 }
 

@@ -61,44 +61,51 @@ const std::string kTopLeft = "\xC9", kBottomRight = "\xBC";
 TEST(LaborTaxScreen, DrawsTextsCentredAndEchoesTheChoiceAfterThePrompt) {
   test::TestProgram t(Keys().Type("a"));
   SetLaborTax(t.program);
-  ExpectSpans(t,
-              {
-                  {1, 1, " ", 0x1F},
-                  {2, 25, kTopLeft, 0x0F},
-                  {4, 54, kBottomRight, 0x0F},
-                  {6, 7, kTopLeft, 0x0F},
-                  {20, 74, kBottomRight, 0x0F},
-                  {3, 28, "SALES TAX & LABOR CHARGES", 0x0E},
-                  {8, 10, "In some States, LABOR CHARGES are never included in Sales Tax ", 0x0E},
-                  {12, 10, "work according to your own State's regulations in this matter.", 0x0E},
-                  {14, 10, "A - NO LABOR TAX - Never Charge Sales Tax On Labor Charges    ", 0x0F},
-                  {15, 10, "B - TAX ON LABOR - Charge Tax On Labor When Account Is Taxable", 0x0F},
-                  {17, 27, "ENTER YOUR SELECTION (A/B): A", 0x0E},
-                  {25, 2, "F1 = Previous Menu", 0x07},
-              });
-  EXPECT_EQ(t.console.Border(), 9);
+  ExpectSpans(t, {
+                     {1, 1, " ", colour::kScreen},
+                     {2, 25, kTopLeft, colour::kFrame},
+                     {4, 54, kBottomRight, colour::kFrame},
+                     {6, 7, kTopLeft, colour::kFrame},
+                     {20, 74, kBottomRight, colour::kFrame},
+                     {3, 28, "SALES TAX & LABOR CHARGES", colour::kExplanation},
+                     {8, 10, "In some States, LABOR CHARGES are never included in Sales Tax ",
+                      colour::kExplanation},
+                     {12, 10, "work according to your own State's regulations in this matter.",
+                      colour::kExplanation},
+                     {14, 10, "A - NO LABOR TAX - Never Charge Sales Tax On Labor Charges    ",
+                      colour::kOption},
+                     {15, 10, "B - TAX ON LABOR - Charge Tax On Labor When Account Is Taxable",
+                      colour::kOption},
+                     {17, 27, "ENTER YOUR SELECTION (A/B): A", colour::kQuestion},
+                     {25, 2, "F1 = Previous Menu", colour::kFooterKeys},
+                 });
+  EXPECT_EQ(t.console.Border(), colour::kMenuBorder);
 }
 
 TEST(ShippingTaxScreen, DrawsTextsCentredAndLeavesRow11Empty) {
   test::TestProgram t(Keys().Press(key::Esc));
   SetShippingTax(t.program);
-  ExpectSpans(t,
-              {
-                  {2, 25, kTopLeft, 0x0F},
-                  {4, 56, kBottomRight, 0x0F},
-                  {6, 5, kTopLeft, 0x0F},
-                  {20, 76, kBottomRight, 0x0F},
-                  {3, 27, "SALES TAX & SHIPPING CHARGES", 0x0E},
-                  {8, 9, "In some places, SHIPPING charges are never included in Sales Tax", 0x0E},
-                  {10, 9, "sometimes subject to Sales Tax charges.                         ", 0x0E},
-                  {11, 6, std::string(70, ' '), 0x0F},
-                  {12, 9, "This routine lets you set up 'QX.EXE' to work according to your ", 0x0E},
-                  {13, 9, "own local regulations governing this matter.                    ", 0x0E},
-                  {15, 14, "A - NO SHIPPING TAX - NO Sales Tax On Shipping Charges ", 0x0F},
-                  {16, 14, "B - TAX ON SHIPPING - YES Sales Tax On Shipping Charges", 0x0F},
-                  {18, 27, "ENTER YOUR SELECTION (A/B): ", 0x0E},
-                  {18, 55, " ", 0x0F},
-              });
+  ExpectSpans(
+      t, {
+             {2, 25, kTopLeft, colour::kFrame},
+             {4, 56, kBottomRight, colour::kFrame},
+             {6, 5, kTopLeft, colour::kFrame},
+             {20, 76, kBottomRight, colour::kFrame},
+             {3, 27, "SALES TAX & SHIPPING CHARGES", colour::kExplanation},
+             {8, 9, "In some places, SHIPPING charges are never included in Sales Tax",
+              colour::kExplanation},
+             {10, 9, "sometimes subject to Sales Tax charges.                         ",
+              colour::kExplanation},
+             {11, 6, std::string(70, ' '), colour::kFrame},
+             {12, 9, "This routine lets you set up 'QX.EXE' to work according to your ",
+              colour::kExplanation},
+             {13, 9, "own local regulations governing this matter.                    ",
+              colour::kExplanation},
+             {15, 14, "A - NO SHIPPING TAX - NO Sales Tax On Shipping Charges ", colour::kOption},
+             {16, 14, "B - TAX ON SHIPPING - YES Sales Tax On Shipping Charges", colour::kOption},
+             {18, 27, "ENTER YOUR SELECTION (A/B): ", colour::kQuestion},
+             {18, 55, " ", colour::kFrame},  // nothing echoed
+         });
   EXPECT_EQ(t.console.CursorState().row, 18);
   EXPECT_EQ(t.console.CursorState().column, 55);
 }

@@ -21,19 +21,19 @@ TEST(TermsScreen, DrawsLabelsAndTermsWithoutTrailingBlanks) {
   t.settings()[21] = "PAID - CHECK             ";
   CustomizeTerms(t.program);
   ExpectSpans(t, {
-                     {1, 1, " ", 0x1F},
-                     {2, 24, "\xC9", 0x0F},
-                     {4, 57, "\xBC", 0x0F},
-                     {3, 26, " CUSTOMIZE TERMS & CONDITIONS ", 0x0F},
-                     {7, 9, "\xC9", 0x0F},
-                     {18, 72, "\xBC", 0x0F},
-                     {9, 12, "Enter New Terms For Selection #2: ", 0x0E},
-                     {9, 46, "PAID - CHECK", 0x0F},
-                     {9, 58, "-------------", 0x0E},
-                     {17, 12, "Enter New Terms For Selection 10: ", 0x0E},
-                     {17, 46, "SPECIAL PRE-ARRANGEMENT", 0x0F},
-                     {17, 69, "--", 0x0E},
-                     {25, 60, "F10 = Exit Configure ", 0x07},
+                     {1, 1, " ", colour::kScreen},
+                     {2, 24, "\xC9", colour::kFrame},
+                     {4, 57, "\xBC", colour::kFrame},
+                     {3, 26, " CUSTOMIZE TERMS & CONDITIONS ", colour::kTitle},
+                     {7, 9, "\xC9", colour::kFrame},
+                     {18, 72, "\xBC", colour::kFrame},
+                     {9, 12, "Enter New Terms For Selection #2: ", colour::kLabel},
+                     {9, 46, "PAID - CHECK", colour::kValue},
+                     {9, 58, "-------------", colour::kLabel},
+                     {17, 12, "Enter New Terms For Selection 10: ", colour::kLabel},
+                     {17, 46, "SPECIAL PRE-ARRANGEMENT", colour::kValue},
+                     {17, 69, "--", colour::kLabel},
+                     {25, 60, "F10 = Exit Configure ", colour::kFooterKeys},
                  });
 }
 

@@ -9,6 +9,7 @@
 
 #include "console/Keys.h"
 #include "console/MemoryConsole.h"
+#include "console/Palette.h"
 #include "editors/Program.h"
 #include "settings/SettingsTable.h"
 
@@ -74,12 +75,13 @@ struct TestProgram {
   Program program;
 };
 
-// A run of cells a screen fixes: text from (row, column), all in one attribute.
+// A run of cells a screen fixes: text from (row, column), all in the colour
+// of one role.
 struct Span {
   int row;
   int column;
   std::string text;
-  int attr;
+  Colour colour;
 };
 
 inline void ExpectSpans(const TestProgram& t, const std::vector<Span>& spans) {
@@ -87,9 +89,10 @@ inline void ExpectSpans(const TestProgram& t, const std::vector<Span>& spans) {
     for (std::size_t i = 0; i < span.text.size(); ++i) {
       const int column = span.column + static_cast<int>(i);
       const Cell& cell = t.console.Screen().At(span.row, column);
-      if (cell.ch != static_cast<std::uint8_t>(span.text[i]) || cell.attr != span.attr) {
+      const std::uint8_t attribute = span.colour.Attribute();
+      if (cell.ch != static_cast<std::uint8_t>(span.text[i]) || cell.attr != attribute) {
         ADD_FAILURE() << "row " << span.row << " column " << column << ": expected \"" << span.text
-                      << "\" in attribute " << span.attr << " from column " << span.column
+                      << "\" in attribute " << int{attribute} << " from column " << span.column
                       << ", found \"" << t.Text(span.row, span.column, span.text.size())
                       << "\" with attribute " << int{cell.attr} << " here";
         break;
