@@ -101,11 +101,11 @@ void DrawMainMenu(Console& console) {
 
 // The red panel of the failure notice with a question; true when the answer is Y.
 bool OverwriteConfirmed(Console& console) {
-  console.SetColour(15, 4);
+  console.SetColour(colour::kAlertFrame);
   DrawBox(console, 7, 9, 13, 73);
-  console.SetColour(15, 0);
+  console.SetColour(colour::kNotice);
   const std::string blanks(61, ' ');
-  for (int row = 8; row <= 12; ++row) PrintAt(console, row, 11, 15, blanks);
+  for (int row = 8; row <= 12; ++row) PrintAt(console, row, 11, colour::kNotice, blanks);
   CenterText(console, 8, kChangedTitle);
   CenterText(console, 10, kChangedWarning);
   CenterText(console, 11, kChangedAdvice);
@@ -143,12 +143,12 @@ void SaveAndExit(Program& program) {
     }
     if (now != *program.settingsOnDisk && !OverwriteConfirmed(console)) return;
   }
-  console.SetColour(15, 4);
+  console.SetColour(colour::kAlertFrame);
   DrawBox(console, 7, 17, 11, 64);
-  console.SetColour(15, 0);
-  PrintAt(console, 8, 19, 15, kBlanks43);
-  PrintAt(console, 9, 19, 143, kSavingNotice);
-  PrintAt(console, 10, 19, 15, kBlanks43);
+  console.SetColour(colour::kNotice);
+  PrintAt(console, 8, 19, colour::kNotice, kBlanks43);
+  PrintAt(console, 9, 19, colour::kSavingNotice, kSavingNotice);
+  PrintAt(console, 10, 19, colour::kNotice, kBlanks43);
   SettingsOnDisk written;
   if (const auto error = SaveSettings(program.settings, written)) {
     ShowFailureNotice(console, kSaveFailedTitle, *error, kSaveFailedAdvice, kSaveFailedAdvice2);
@@ -174,9 +174,9 @@ void ResetToDefaults(Program& program) {
     ShowFailureNotice(console, kResetFailedTitle, reason, kResetFailedAdvice, kResetFailedAdvice2);
     return;
   }
-  console.SetColour(15, 4);
+  console.SetColour(colour::kAlertFrame);
   DrawBox(console, 6, 8, 8, 74);
-  console.SetColour(15, 0);
+  console.SetColour(colour::kNotice);
   CenterText(console, 7, kResetMessage);
   console.ReadKey();
   ExitToInvoicing(
