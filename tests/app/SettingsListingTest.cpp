@@ -146,7 +146,7 @@ TEST(PrintSettingsList, WhilePrintingTheAnswerAndAnEscNoteShowAndOnlyEscCancels)
 
 TEST(PrintSettingsList, PrinterFailureIsShownUntilAKeyAndEditsAreKept) {
   const std::string noPrinter = "lp: Error - no default destination available.";
-  const std::string longReason = std::string(60, 'r') + "CUT OFF";
+  const std::string longReason = std::string(66, 'r') + "CUT OFF";
   for (const auto& reason : {noPrinter, longReason}) {
     TestProgram t(Keys().Type("y").Press(key::FunctionKey(2)));
     t.settings()[13] = "1200";
@@ -158,11 +158,11 @@ TEST(PrintSettingsList, PrinterFailureIsShownUntilAKeyAndEditsAreKept) {
     EXPECT_EQ(t.settings(), before);
     EXPECT_EQ(t.console.Tones(), 2) << "attention tone, then the failure";
     EXPECT_EQ(t.Text(8, 26, 31), " THE LIST COULD NOT BE PRINTED ");
-    const std::string shown = reason.substr(0, 60);
+    const std::string shown = reason.substr(0, 66);
     EXPECT_EQ(t.Text(9, CenterColumn(shown.size()), shown.size()), shown);
     EXPECT_EQ(t.Row(9).find("CUT OFF"), std::string::npos);
-    EXPECT_EQ(t.Row(10).substr(9, 62), std::string(62, ' ')) << "nothing spills over";
-    EXPECT_EQ(t.Attr(7, 9), 0x4F);
+    EXPECT_EQ(t.Row(10).substr(6, 68), std::string(68, ' ')) << "nothing spills over";
+    EXPECT_EQ(t.Attr(7, 5), 0x4F);
   }
 }
 
