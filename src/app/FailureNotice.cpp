@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/Palette.h"
 #include "console/ScreenPrimitives.h"
 
 namespace cnf {
@@ -18,11 +19,11 @@ constexpr std::size_t kReasonWidth = 66;  // longer reasons are cut
 
 void ShowFailureNotice(Console& console, std::string_view title, std::string_view reason,
                        std::string_view advice, std::string_view advice2) {
-  console.SetColour(15, 4);
+  console.SetColour(colour::kAlertFrame);
   DrawBox(console, 7, kFrameLeft, 13, kFrameRight);
-  console.SetColour(15, 0);
+  console.SetColour(colour::kNotice);
   const std::string blanks(kPanelWidth, ' ');
-  for (int row = 8; row <= 12; ++row) PrintAt(console, row, kPanelLeft, 15, blanks);
+  for (int row = 8; row <= 12; ++row) PrintAt(console, row, kPanelLeft, colour::kNotice, blanks);
   CenterText(console, 8, title);
   CenterText(console, 9, reason.substr(0, kReasonWidth));
   CenterText(console, 11, advice);

@@ -6,6 +6,7 @@
 #include "app/FailureNotice.h"
 #include "console/KeyChoice.h"
 #include "console/Keys.h"
+#include "console/Palette.h"
 #include "console/ScreenPrimitives.h"
 #include "settings/SettingText.h"
 #include "settings/SettingsSchema.h"
@@ -148,7 +149,7 @@ void PrintSettingsList(Program& program) {
   for (std::size_t k = 0; k < kPrintingNote.size(); ++k) {
     behindNote.push_back(console.Screen().At(kPrintingRow, noteColumn + static_cast<int>(k)));
   }
-  PrintAt(console, kPrintingRow, noteColumn, 15, kPrintingNote);
+  PrintAt(console, kPrintingRow, noteColumn, colour::kPrompt, kPrintingNote);
   // Keys typed while printing are dropped; Esc gives the print up.
   const auto error =
       program.platform.Print(page, [&console] { return console.PollKey() == key::Esc; });
