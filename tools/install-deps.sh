@@ -4,7 +4,8 @@
 set -eu
 
 packages="g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libvterm-dev
-          cups-client clang libclang-rt-14-dev groff-base man-db xvfb xterm xdotool screen $*"
+          cups-client cups ghostscript poppler-utils clang libclang-rt-14-dev groff-base man-db
+          xvfb xterm xdotool screen $*"
 
 missing=""
 for package in $packages; do

@@ -2,22 +2,28 @@
 
 #include <string>
 
+#include "console/Palette.h"
 #include "console/ScreenPrimitives.h"
 
 namespace cnf {
 
 namespace {
-constexpr std::size_t kPanelWidth = 61;   // columns 11 to 71, inside the frame
-constexpr std::size_t kReasonWidth = 60;  // longer reasons are cut
+// The frame spans columns 5 to 76, wider than anything the screens behind it
+// draw on rows 7 to 13 (the main menu's lines run from column 7 to 73).
+constexpr int kFrameLeft = 5;
+constexpr int kFrameRight = 77;  // DrawBox puts the right border one column before
+constexpr int kPanelLeft = 7;
+constexpr std::size_t kPanelWidth = 68;   // columns 7 to 74, a red column either side
+constexpr std::size_t kReasonWidth = 66;  // longer reasons are cut
 }  // namespace
 
 void ShowFailureNotice(Console& console, std::string_view title, std::string_view reason,
                        std::string_view advice, std::string_view advice2) {
-  console.SetColour(15, 4);
-  DrawBox(console, 7, 9, 13, 73);
-  console.SetColour(15, 0);
+  console.SetColour(colour::kAlertFrame);
+  DrawBox(console, 7, kFrameLeft, 13, kFrameRight);
+  console.SetColour(colour::kNotice);
   const std::string blanks(kPanelWidth, ' ');
-  for (int row = 8; row <= 12; ++row) PrintAt(console, row, 11, 15, blanks);
+  for (int row = 8; row <= 12; ++row) PrintAt(console, row, kPanelLeft, colour::kNotice, blanks);
   CenterText(console, 8, title);
   CenterText(console, 9, reason.substr(0, kReasonWidth));
   CenterText(console, 11, advice);

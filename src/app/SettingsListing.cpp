@@ -1,9 +1,12 @@
 #include "app/SettingsListing.h"
 
 #include <array>
+#include <vector>
 
 #include "app/FailureNotice.h"
 #include "console/KeyChoice.h"
+#include "console/Keys.h"
+#include "console/Palette.h"
 #include "console/ScreenPrimitives.h"
 #include "settings/SettingText.h"
 #include "settings/SettingsSchema.h"
@@ -12,13 +15,18 @@ namespace cnf {
 namespace {
 
 constexpr std::string_view kPrinterPrompt = " HIT 'ENTER' WHEN PRINTER IS READY... ";
+// Below the prompt while the spooler works.
+constexpr int kPrintingRow = 22;
+constexpr std::string_view kPrintingNote = " PRINTING - PRESS 'Esc' TO CANCEL ";
 
 // Shown when the spooler refuses the page; the reason is the spooler's own.
 constexpr std::string_view kPrintFailedTitle = " THE LIST COULD NOT BE PRINTED ";
 constexpr std::string_view kPrintFailedAdvice = "Your settings are kept. Check the printer,";
 constexpr std::string_view kPrintFailedAdvice2 = "then choose D again. Press any key.";
 
-constexpr std::string_view kLineEnd = "\r\n";
+// Unix text, as print queues take it: LF line ends, and nothing after the
+// form feed, which would start a second sheet.
+constexpr std::string_view kLineEnd = "\n";
 constexpr std::string_view kTitle = "         LIST OF CURRENT DEFAULT SETTINGS FOR ORVO-MAXI    ";
 constexpr std::string_view kColumnHeader =
     "     NAME OF SETTING                         :     CURRENT SETTING";
@@ -125,7 +133,7 @@ std::string SettingsListingPage(const SettingsTable& settings, std::string_view 
     addLine(line.text,
             line.entry == 0 ? std::string_view() : Trimmed(settings[line.entry], line.trim));
   }
-  addLine(kFormFeed);
+  page.append(kFormFeed);
   return page;
 }
 
@@ -136,7 +144,20 @@ void PrintSettingsList(Program& program) {
   // Every way out of the question prints: there is no answer that skips the list.
   ChooseKey(console, "YN\r", program.LastKey, program.KeyResult);
   const std::string page = SettingsListingPage(program.settings, program.platform.Today());
-  if (const auto error = program.platform.Print(page)) {
+  const int noteColumn = CenterColumn(kPrintingNote.size());
+  std::vector<Cell> behindNote;
+  for (std::size_t k = 0; k < kPrintingNote.size(); ++k) {
+    behindNote.push_back(console.Screen().At(kPrintingRow, noteColumn + static_cast<int>(k)));
+  }
+  PrintAt(console, kPrintingRow, noteColumn, colour::kPrompt, kPrintingNote);
+  // Keys typed while printing are dropped; Esc gives the print up.
+  const auto error =
+      program.platform.Print(page, [&console] { return console.PollKey() == key::Esc; });
+  for (std::size_t k = 0; k < behindNote.size(); ++k) {
+    PrintAt(console, kPrintingRow, noteColumn + static_cast<int>(k), behindNote[k].attr,
+            std::string(1, static_cast<char>(behindNote[k].ch)));
+  }
+  if (error) {
     ShowFailureNotice(console, kPrintFailedTitle, *error, kPrintFailedAdvice, kPrintFailedAdvice2);
   }
 }

@@ -14,7 +14,10 @@ namespace cnf {
 
 inline constexpr std::string_view kInvoicingProgram = "QX";
 
-std::optional<std::string> SystemPlatform::Print(std::string_view page) { return SpoolPage(page); }
+std::optional<std::string> SystemPlatform::Print(std::string_view page,
+                                                 const std::function<bool()>& cancelRequested) {
+  return SpoolPage(page, cancelRequested);
+}
 
 std::string SystemPlatform::Today() {
   const std::time_t now = std::time(nullptr);

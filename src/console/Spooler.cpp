@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "console/CodePage437.h"
 
@@ -19,7 +20,14 @@ extern char** environ;
 namespace cnf {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr const char* kSpooler = "lp";
+// What is kept of each of lp's outputs; the rest is read and dropped, so lp
+// never blocks on a full pipe and memory stays bounded.
+constexpr std::size_t kKeptOutput = 4096;
+// How often the operator is asked while lp runs.
+constexpr std::chrono::milliseconds kPollInterval{50};
 
 // A file descriptor closed when it goes out of scope.
 class Fd {
@@ -73,8 +81,11 @@ class IgnoreSigpipe {
   struct sigaction saved_ {};
 };
 
-// The child's standard streams: the page in, both outputs captured. Its signal
-// mask is cleared and SIGPIPE back to default whatever this program had set.
+// The child's standard streams: the page in, both outputs captured, no other
+// descriptor of ours (the terminal above all). Its signal mask is cleared and
+// SIGPIPE back to default whatever this program had set. It starts a session
+// of its own: no controlling terminal, so /dev/tty cannot be opened, and one
+// process group holding lp and whatever it starts.
 class SpawnSetup {
  public:
   SpawnSetup(int in, int out, int err) {
@@ -82,6 +93,7 @@ class SpawnSetup {
     ::posix_spawn_file_actions_adddup2(&actions_, in, STDIN_FILENO);
     ::posix_spawn_file_actions_adddup2(&actions_, out, STDOUT_FILENO);
     ::posix_spawn_file_actions_adddup2(&actions_, err, STDERR_FILENO);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
     ::posix_spawnattr_init(&attributes_);
     sigset_t none;
     ::sigemptyset(&none);
@@ -90,7 +102,8 @@ class SpawnSetup {
     ::sigemptyset(&defaults);
     ::sigaddset(&defaults, SIGPIPE);
     ::posix_spawnattr_setsigdefault(&attributes_, &defaults);
-    ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    ::posix_spawnattr_setflags(&attributes_,
+                               POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
   }
   ~SpawnSetup() {
     ::posix_spawnattr_destroy(&attributes_);
@@ -111,54 +124,114 @@ std::string SystemError(std::string_view what, int error) {
   return std::string(kSpooler) + ": " + std::string(what) + std::strerror(error);
 }
 
-// Feeds the page to the child while draining its outputs, so neither side
-// can block the other. Returns false when the child stopped reading early.
-bool Exchange(std::string_view page, Pipe& input, Pipe& output, Pipe& errors, std::string& out,
-              std::string& err) {
-  bool fed = page.empty();
-  if (fed) {
-    input.write.Close();
-  } else {
-    ::fcntl(input.write.get(), F_SETFL, O_NONBLOCK);
+// The running lp: its process group is ended and lp reaped on every way out,
+// so neither lp nor anything it started outlives the print.
+class Job {
+ public:
+  explicit Job(pid_t pid) : pid_(pid) {}
+  ~Job() {
+    if (!reaped_) End(std::chrono::milliseconds(0));
   }
-  std::array<char, 4096> buffer{};
-  while (input.write.get() >= 0 || output.read.get() >= 0 || errors.read.get() >= 0) {
-    std::array<pollfd, 3> watch = {{{input.write.get(), POLLOUT, 0},
-                                    {output.read.get(), POLLIN, 0},
-                                    {errors.read.get(), POLLIN, 0}}};
-    if (::poll(watch.data(), watch.size(), -1) < 0) {
-      if (errno == EINTR) continue;
-      // Closing every end lets the child finish, so it can be reaped.
-      input.write.Close();
-      output.read.Close();
-      errors.read.Close();
-      return false;
+  Job(const Job&) = delete;
+  Job& operator=(const Job&) = delete;
+
+  // True once lp has exited. It is left unreaped, so its process group id
+  // cannot pass to another process before the group is ended.
+  bool Exited() const {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid_;
+  }
+
+  // SIGTERM to the group, SIGKILL after the grace; returns lp's status.
+  int End(std::chrono::milliseconds grace) {
+    ::kill(-pid_, SIGTERM);
+    ::kill(pid_, SIGTERM);
+    const auto giveUp = Clock::now() + grace;
+    while (!Exited() && Clock::now() < giveUp) ::usleep(10'000);
+    return Reap();
+  }
+
+  // Ends whatever is left in lp's group and collects lp's status.
+  int Reap() {
+    ::kill(-pid_, SIGKILL);
+    ::kill(pid_, SIGKILL);  // lp itself, even if it has left its group
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
-    if (watch[0].revents != 0) {
-      const ssize_t written = ::write(input.write.get(), page.data(), page.size());
-      if (written >= 0) {
-        page.remove_prefix(static_cast<std::size_t>(written));
-        if (page.empty()) {
-          fed = true;
-          input.write.Close();
-        }
-      } else if (errno != EINTR && errno != EAGAIN) {
-        input.write.Close();  // EPIPE: the child is not reading any more
-      }
-    }
-    for (std::size_t k = 1; k < watch.size(); ++k) {
-      if (watch[k].revents == 0) continue;
-      Fd& source = k == 1 ? output.read : errors.read;
-      const ssize_t got = ::read(source.get(), buffer.data(), buffer.size());
-      if (got > 0) {
-        (k == 1 ? out : err).append(buffer.data(), static_cast<std::size_t>(got));
-      } else if (got == 0 || errno != EINTR) {
-        source.Close();
-      }
+    reaped_ = true;
+    return status;
+  }
+
+ private:
+  pid_t pid_;
+  bool reaped_ = false;
+};
+
+// The page going in and what comes out, over non-blocking pipes.
+class Exchange {
+ public:
+  Exchange(std::string_view page, Pipe& input, Pipe& output, Pipe& errors)
+      : page_(page), input_(input), output_(output), errors_(errors) {
+    if (page_.empty()) input_.write.Close();
+    for (const Fd* fd : {&input_.write, &output_.read, &errors_.read}) {
+      if (fd->get() >= 0) ::fcntl(fd->get(), F_SETFL, O_NONBLOCK);
     }
   }
-  return fed;
-}
+
+  // Waits up to timeout for a pipe to be ready and serves it.
+  void Step(std::chrono::milliseconds timeout) {
+    std::array<pollfd, 3> watch = {{{input_.write.get(), POLLOUT, 0},
+                                    {output_.read.get(), POLLIN, 0},
+                                    {errors_.read.get(), POLLIN, 0}}};
+    if (::poll(watch.data(), watch.size(), static_cast<int>(timeout.count())) <= 0) return;
+    if (watch[0].revents != 0) Feed();
+    if (watch[1].revents != 0) Drain(output_.read, out);
+    if (watch[2].revents != 0) Drain(errors_.read, err);
+  }
+
+  // What lp wrote before it exited, read without waiting and in a bounded
+  // amount: a child of lp may still hold the pipes and write on.
+  void Collect() {
+    for (int round = 0; round < 16; ++round) {
+      Drain(output_.read, out);
+      Drain(errors_.read, err);
+    }
+  }
+
+  bool Fed() const { return page_.empty(); }
+
+  std::string out;
+  std::string err;
+
+ private:
+  void Feed() {
+    const ssize_t written = ::write(input_.write.get(), page_.data(), page_.size());
+    if (written >= 0) {
+      page_.remove_prefix(static_cast<std::size_t>(written));
+      if (page_.empty()) input_.write.Close();
+    } else if (errno != EINTR && errno != EAGAIN) {
+      input_.write.Close();  // EPIPE: lp is not reading any more
+    }
+  }
+
+  void Drain(Fd& source, std::string& kept) {
+    if (source.get() < 0) return;
+    const ssize_t got = ::read(source.get(), buffer_.data(), buffer_.size());
+    if (got > 0) {
+      const std::size_t room = kKeptOutput - std::min(kKeptOutput, kept.size());
+      kept.append(buffer_.data(), std::min(room, static_cast<std::size_t>(got)));
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      source.Close();
+    }
+  }
+
+  std::string_view page_;
+  Pipe& input_;
+  Pipe& output_;
+  Pipe& errors_;
+  std::array<char, 4096> buffer_{};
+};
 
 // UTF-8 text as CP437 for the screen: '?' where the code page has no such
 // character or the bytes are broken, a blank for control characters.
@@ -203,9 +276,26 @@ std::string FirstLine(std::string_view text) {
   return {};
 }
 
+// lp and the options that lay the page out as it was written.
+std::vector<std::string> SpoolerCommand() {
+  std::vector<std::string> words = {kSpooler};
+  for (std::string_view option : kSpoolerOptions) {
+    words.emplace_back("-o");
+    words.emplace_back(option);
+  }
+  return words;
+}
+
 }  // namespace
 
-std::optional<std::string> SpoolPage(std::string_view page) {
+std::string SpoolTimedOut(std::chrono::milliseconds timeLimit) {
+  return std::string(kSpooler) + " gave no answer within " +
+         std::to_string((timeLimit.count() + 999) / 1000) + " s.";
+}
+
+std::optional<std::string> SpoolPage(std::string_view page,
+                                     const std::function<bool()>& cancelRequested,
+                                     SpoolLimits limits) {
   const std::string text = Cp437ToUtf8(page);
   Pipe input, output, errors;
   if (!OpenPipe(input) || !OpenPipe(output) || !OpenPipe(errors)) {
@@ -215,34 +305,53 @@ std::optional<std::string> SpoolPage(std::string_view page) {
   pid_t child = 0;
   {
     const SpawnSetup setup(input.read.get(), output.write.get(), errors.write.get());
-    char* argv[] = {const_cast<char*>(kSpooler), nullptr};
+    std::vector<std::string> words = SpoolerCommand();
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     const int failed =
-        ::posix_spawnp(&child, kSpooler, setup.actions(), setup.attributes(), argv, environ);
+        ::posix_spawnp(&child, kSpooler, setup.actions(), setup.attributes(), argv.data(), environ);
     if (failed == ENOENT) return std::string(kSpooler) + ": command not found";
     if (failed != 0) return SystemError("cannot start: ", failed);
   }
-  // Only the child keeps these ends, so end of file arrives when it is done.
+  Job job(child);
+  // Only lp keeps these ends now.
   input.read.Close();
   output.write.Close();
   errors.write.Close();
 
-  bool fed = false;
-  std::string out, err;
-  {
-    const IgnoreSigpipe guard;
-    fed = Exchange(text, input, output, errors, out, err);
+  const IgnoreSigpipe guard;
+  Exchange exchange(text, input, output, errors);
+  const auto deadline = Clock::now() + limits.timeLimit;
+  auto nextAsk = Clock::now();
+  // lp's exit ends the wait, not the end of its output: a child of lp may
+  // hold the pipes open for ever.
+  while (!job.Exited()) {
+    const auto now = Clock::now();
+    if (now >= nextAsk) {
+      if (cancelRequested && cancelRequested()) {
+        job.End(limits.grace);
+        return std::string(kSpoolCancelled);
+      }
+      nextAsk = now + kPollInterval;
+    }
+    if (now >= deadline) {
+      job.End(limits.grace);
+      return SpoolTimedOut(limits.timeLimit);
+    }
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(std::min(nextAsk, deadline) - Clock::now());
+    exchange.Step(std::clamp(wait, std::chrono::milliseconds(0), kPollInterval));
   }
+  exchange.Collect();
+  const int status = job.Reap();
 
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return SystemError("lost track of the print job: ", errno);
-  }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    if (fed) return std::nullopt;
+    if (exchange.Fed()) return std::nullopt;
     return std::string(kSpooler) + " did not take the whole page";
   }
-  if (std::string reason = FirstLine(err); !reason.empty()) return reason;
-  if (std::string reason = FirstLine(out); !reason.empty()) return reason;
+  if (std::string reason = FirstLine(exchange.err); !reason.empty()) return reason;
+  if (std::string reason = FirstLine(exchange.out); !reason.empty()) return reason;
   if (WIFSIGNALED(status)) {
     return std::string(kSpooler) + " ended by signal " + std::to_string(WTERMSIG(status));
   }

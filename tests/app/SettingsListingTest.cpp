@@ -11,21 +11,18 @@ namespace {
 using test::Keys;
 using test::TestProgram;
 
-// The page's lines without their CR LF; fails the test when a line end is not CR LF.
+// The page's lines: each ended by LF but the last, the form feed, which has
+// nothing after it; fails the test when the page is shaped otherwise.
 std::vector<std::string> Lines(const std::string& page) {
   std::vector<std::string> lines;
   std::size_t start = 0;
-  while (start < page.size()) {
-    const std::size_t end = page.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "the page does not end in CR LF";
-      break;
-    }
+  for (std::size_t end; (end = page.find('\n', start)) != std::string::npos; start = end + 1) {
     lines.push_back(page.substr(start, end - start));
-    start = end + 2;
   }
+  lines.push_back(page.substr(start));
+  EXPECT_EQ(lines.back(), "\f") << "the page must end in a lone form feed";
   for (const auto& line : lines) {
-    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "bare CR or LF in: " << line;
+    EXPECT_EQ(line.find('\r'), std::string::npos) << "CR in: " << line;
   }
   return lines;
 }
@@ -108,18 +105,48 @@ TEST(PrintSettingsList, EveryAnswerPrintsTheCurrentSettings) {
     EXPECT_TRUE(t.console.ScriptDone());
     ASSERT_EQ(t.platform.pages.size(), 1u);
     EXPECT_EQ(t.platform.pages[0], SettingsListingPage(t.settings(), "12-12-2026"));
-    EXPECT_NE(t.platform.pages[0].find("Edited\r\n"), std::string::npos);
+    EXPECT_NE(t.platform.pages[0].find("Edited\n"), std::string::npos);
     EXPECT_EQ(t.console.Tones(), 2) << "the attention tone and the refused x";
     EXPECT_EQ(t.Text(20, 22, 38), " HIT 'ENTER' WHEN PRINTER IS READY... ");
     EXPECT_EQ(t.Attr(20, 22), 0x0F);
     EXPECT_EQ(t.Attr(19, 17), 79);
     EXPECT_EQ(t.Text(9, 7, 9), "MENU LINE") << "the menu stays on the screen";
+    EXPECT_EQ(t.Row(22).find("PRINTING"), std::string::npos) << "the note goes with the print";
   }
+}
+
+TEST(PrintSettingsList, WhilePrintingTheAnswerAndAnEscNoteShowAndOnlyEscCancels) {
+  TestProgram t(Keys().Press(key::Enter).Type("x").Press(key::Esc).Press(key::F1));
+  t.settings()[13] = "1200";
+  const SettingsTable before = t.settings();
+  PrintAt(t.console, 22, 4, 0x1F, std::string(73, '.'));
+  std::string answerRow, noteRow;
+  int asked = 0;
+  t.platform.whilePrinting = [&](const std::function<bool()>& cancelRequested) {
+    answerRow = t.Row(20);
+    noteRow = t.Row(22);
+    std::optional<std::string> reason;
+    while (!reason && ++asked <= 10) {
+      if (cancelRequested()) reason = "Printing was cancelled with Esc.";
+    }
+    return reason;
+  };
+  PrintSettingsList(t.program);
+
+  EXPECT_TRUE(t.console.ScriptDone());
+  EXPECT_EQ(asked, 2) << "x is dropped, Esc cancels";
+  EXPECT_NE(answerRow.find("PRINTER IS READY... Y"), std::string::npos) << answerRow;
+  EXPECT_EQ(noteRow.substr(23, 34), " PRINTING - PRESS 'Esc' TO CANCEL ") << noteRow;
+  EXPECT_EQ(t.Row(22).substr(3, 73), std::string(73, '.')) << "the note is gone again";
+  EXPECT_EQ(t.Attr(22, 30), 0x1F);
+  EXPECT_EQ(t.Text(8, 26, 31), " THE LIST COULD NOT BE PRINTED ");
+  EXPECT_NE(t.Row(9).find("Printing was cancelled with Esc."), std::string::npos);
+  EXPECT_EQ(t.settings(), before);
 }
 
 TEST(PrintSettingsList, PrinterFailureIsShownUntilAKeyAndEditsAreKept) {
   const std::string noPrinter = "lp: Error - no default destination available.";
-  const std::string longReason = std::string(60, 'r') + "CUT OFF";
+  const std::string longReason = std::string(66, 'r') + "CUT OFF";
   for (const auto& reason : {noPrinter, longReason}) {
     TestProgram t(Keys().Type("y").Press(key::FunctionKey(2)));
     t.settings()[13] = "1200";
@@ -131,11 +158,11 @@ TEST(PrintSettingsList, PrinterFailureIsShownUntilAKeyAndEditsAreKept) {
     EXPECT_EQ(t.settings(), before);
     EXPECT_EQ(t.console.Tones(), 2) << "attention tone, then the failure";
     EXPECT_EQ(t.Text(8, 26, 31), " THE LIST COULD NOT BE PRINTED ");
-    const std::string shown = reason.substr(0, 60);
+    const std::string shown = reason.substr(0, 66);
     EXPECT_EQ(t.Text(9, CenterColumn(shown.size()), shown.size()), shown);
     EXPECT_EQ(t.Row(9).find("CUT OFF"), std::string::npos);
-    EXPECT_EQ(t.Row(10).substr(9, 62), std::string(62, ' ')) << "nothing spills over";
-    EXPECT_EQ(t.Attr(7, 9), 0x4F);
+    EXPECT_EQ(t.Row(10).substr(6, 68), std::string(68, ' ')) << "nothing spills over";
+    EXPECT_EQ(t.Attr(7, 5), 0x4F);
   }
 }
 

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -85,7 +87,8 @@ std::string LongPage() {
 }
 
 TEST_F(SpoolerTest, HandsLpThePageInUtf8AndKeepsItsOutputOffTheTerminal) {
-  InstallLp(SaveInput() + "echo 'request id is office-7 (1 file(s))'\necho noise >&2\n");
+  InstallLp(SaveInput() + "echo \"$*\" > '" + folder_.path() +
+            "/arguments'\necho 'request id is office-7 (1 file(s))'\necho noise >&2\n");
   // C-cedilla, a frame corner and rule, sharp s, the small square; CR LF and the form feed stay.
   const std::string page = "\x80 \xC9\xCD\xBB \xE1\xFE\r\n\r\n\f\r\n";
   const std::string utf8 =
@@ -94,13 +97,15 @@ TEST_F(SpoolerTest, HandsLpThePageInUtf8AndKeepsItsOutputOffTheTerminal) {
   std::optional<std::string> result;
   {
     const CapturedOutput captured(folder_.path() + "/terminal");
-    result = SpoolPage(page);
+    result = SpoolPage(page, {});
   }
   EXPECT_EQ(result, std::nullopt);
   EXPECT_EQ(Received(), utf8);
   EXPECT_EQ(ReadBytes(folder_.path() + "/terminal"), "");
+  EXPECT_EQ(ReadBytes(folder_.path() + "/arguments"),
+            "-o page-left=0 -o page-right=0 -o page-top=0 -o page-bottom=0 -o cpi=10 -o lpi=6\n");
 
-  EXPECT_EQ(SpoolPage(page + LongPage()), std::nullopt);
+  EXPECT_EQ(SpoolPage(page + LongPage(), {}), std::nullopt);
   EXPECT_EQ(Received(), utf8 + LongPage());
 }
 
@@ -118,7 +123,7 @@ class SpoolerFailure : public SpoolerTest, public ::testing::WithParamInterface<
 TEST_P(SpoolerFailure, ReturnsTheReason) {
   const FailureCase& c = GetParam();
   InstallLp(c.script);
-  EXPECT_EQ(SpoolPage(c.longPage ? LongPage() : "LIST\r\n\f\r\n"), c.reason);
+  EXPECT_EQ(SpoolPage(c.longPage ? LongPage() : "LIST\n\f", {}), c.reason);
 }
 
 const std::string kNoDestination = "lp: Error - no default destination available.";
@@ -137,15 +142,93 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Killed", "kill -9 $$\n", false, "lp ended by signal 9"},
         FailureCase{"ClaimsSuccessWithoutTheWholePage", "echo 'request id is office-8'\nexit 0\n",
                     true, "lp did not take the whole page"},
+        // A first line without end is kept only in part, so memory stays bounded.
+        FailureCase{"EndlessFirstLineKeptInPart",
+                    "head -c 3000000 /dev/zero | tr '\\0' x >&2\nexit 1\n", false,
+                    std::string(4096, 'x')},
+        // lp leads a session without a terminal, so it cannot ask for a password.
+        FailureCase{"RunsInASessionOfItsOwn",
+                    "set -- $(cat /proc/$$/stat)\n"
+                    "if [ \"$6\" = $$ ]; then echo 'own session' >&2; else echo shared >&2; fi\n"
+                    "exit 1\n",
+                    false, "own session"},
         FailureCase{"MessageTurnedIntoCp437",
                     "echo 'lp: kein Standardziel verf\xC3\xBCgbar \xE2\x9C\x93' >&2\nexit 1\n",
                     false, "lp: kein Standardziel verf\x81gbar ?"}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A stuck lp costs the test about two seconds at most.
+constexpr SpoolLimits kShortLimits{std::chrono::milliseconds(1500), std::chrono::milliseconds(300)};
+
+// False once pid has ended (a zombie has ended too).
+bool Alive(pid_t pid) {
+  const std::string stat = ReadBytes("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+// Signals arrive a moment after they are sent: waits up to a second for pid to end.
+bool Ends(pid_t pid) {
+  for (int tries = 0; tries < 100 && Alive(pid); ++tries) ::usleep(10'000);
+  return !Alive(pid);
+}
+
+struct StuckCase {
+  const char* name;
+  std::string script;  // each process it starts adds its pid to the file "pids"
+  bool pressEsc;
+  std::optional<std::string> reason;
+};
+
+void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
+
+class SpoolerNeverFreezes : public SpoolerTest, public ::testing::WithParamInterface<StuckCase> {};
+
+TEST_P(SpoolerNeverFreezes, ComesBackWithinTheLimitAndLeavesNothingRunning) {
+  const StuckCase& c = GetParam();
+  InstallLp("echo $$ > pids\n" + c.script);
+  int asked = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const auto result = SpoolPage(
+      LongPage(), [&] { return ++asked >= 3 && c.pressEsc; }, kShortLimits);
+  const auto took = std::chrono::steady_clock::now() - start;
+
+  EXPECT_EQ(result, c.reason);
+  EXPECT_LT(took, kShortLimits.timeLimit + kShortLimits.grace + std::chrono::seconds(2));
+  std::istringstream pids(ReadBytes(folder_.path() + "/pids"));
+  int count = 0;
+  for (pid_t pid = 0; pids >> pid; ++count) EXPECT_TRUE(Ends(pid)) << "process " << pid;
+  EXPECT_GE(count, 1);
+}
+
+const std::string kSleeper = "sleep 1000 &\necho $! >> pids\n";
+const std::string kIgnoreTerm = "trap '' TERM\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lp, SpoolerNeverFreezes,
+    ::testing::Values(
+        StuckCase{"NeverEnds", kSleeper + "wait\n", false, SpoolTimedOut(kShortLimits.timeLimit)},
+        StuckCase{"IgnoresSigterm", kIgnoreTerm + kSleeper + "while :; do sleep 1; done\n", false,
+                  SpoolTimedOut(kShortLimits.timeLimit)},
+        StuckCase{"WritesErrorsWithoutEnd", "yes 'lp: printer on fire' >&2\n", false,
+                  SpoolTimedOut(kShortLimits.timeLimit)},
+        StuckCase{"EscCancels", kSleeper + "wait\n", true, std::string(kSpoolCancelled)},
+        StuckCase{"EscCancelsDespiteSigterm",
+                  kIgnoreTerm + kSleeper + "while :; do sleep 1; done\n", true,
+                  std::string(kSpoolCancelled)},
+        // lp's exit ends the print even though its child holds the pipes open.
+        StuckCase{"ChildKeepsThePipesAfterSuccess",
+                  "cat >/dev/null\n" + kSleeper + "echo 'request id is office-9'\nexit 0\n", false,
+                  std::nullopt},
+        StuckCase{"ChildKeepsThePipesAfterFailure",
+                  kSleeper + "echo 'lp: The printer or class does not exist.' >&2\nexit 1\n", false,
+                  "lp: The printer or class does not exist."}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST(Spooler, MissingLpIsNamed) {
   TempFolder folder;
   const ScopedPath path(folder.path());
-  const auto reason = SpoolPage("LIST\r\n");
+  const auto reason = SpoolPage("LIST\n", {});
   ASSERT_TRUE(reason.has_value());
   EXPECT_EQ(*reason, "lp: command not found");
 }

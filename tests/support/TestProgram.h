@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,10 @@ struct InvoicingStarted {
 // The outside world of a test run: pages printed, a fixed date, exec recorded.
 class FakePlatform : public Platform {
  public:
-  std::optional<std::string> Print(std::string_view page) override {
+  std::optional<std::string> Print(std::string_view page,
+                                   const std::function<bool()>& cancelRequested) override {
     pages.emplace_back(page);
+    if (whilePrinting) return whilePrinting(cancelRequested);
     return printError;
   }
   std::string Today() override { return today; }
@@ -34,6 +37,9 @@ class FakePlatform : public Platform {
 
   std::vector<std::string> pages;
   std::optional<std::string> printError;
+  // Stands in for the printer at work when set: asks the cancel question as
+  // it likes, and its answer is the print's.
+  std::function<std::optional<std::string>(const std::function<bool()>&)> whilePrinting;
   std::string today = "12-12-2026";
 };
 
