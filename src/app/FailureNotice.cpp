@@ -17,13 +17,17 @@ constexpr std::size_t kPanelWidth = 68;   // columns 7 to 74, a red column eithe
 constexpr std::size_t kReasonWidth = 66;  // longer reasons are cut
 }  // namespace
 
-void ShowFailureNotice(Console& console, std::string_view title, std::string_view reason,
-                       std::string_view advice, std::string_view advice2) {
+void DrawNoticePanel(Console& console) {
   console.SetColour(colour::kAlertFrame);
   DrawBox(console, 7, kFrameLeft, 13, kFrameRight);
   console.SetColour(colour::kNotice);
   const std::string blanks(kPanelWidth, ' ');
   for (int row = 8; row <= 12; ++row) PrintAt(console, row, kPanelLeft, colour::kNotice, blanks);
+}
+
+void ShowFailureNotice(Console& console, std::string_view title, std::string_view reason,
+                       std::string_view advice, std::string_view advice2) {
+  DrawNoticePanel(console);
   CenterText(console, 8, title);
   CenterText(console, 9, reason.substr(0, kReasonWidth));
   CenterText(console, 11, advice);

@@ -6,6 +6,11 @@
 
 namespace cnf {
 
+// The red panel notices stand on: a frame over rows 7 to 13, columns 5 to 76,
+// wider than anything behind it, and a blank interior; the notice's colour is
+// left current for its lines, which CenterText puts on rows 8 to 12.
+void DrawNoticePanel(Console& console);
+
 // A red panel over the middle of the screen: a title, the system's reason,
 // two lines of advice; then the tone, and the next key dismisses it.
 void ShowFailureNotice(Console& console, std::string_view title, std::string_view reason,

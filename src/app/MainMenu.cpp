@@ -101,11 +101,7 @@ void DrawMainMenu(Console& console) {
 
 // The red panel of the failure notice with a question; true when the answer is Y.
 bool OverwriteConfirmed(Console& console) {
-  console.SetColour(colour::kAlertFrame);
-  DrawBox(console, 7, 9, 13, 73);
-  console.SetColour(colour::kNotice);
-  const std::string blanks(61, ' ');
-  for (int row = 8; row <= 12; ++row) PrintAt(console, row, 11, colour::kNotice, blanks);
+  DrawNoticePanel(console);
   CenterText(console, 8, kChangedTitle);
   CenterText(console, 10, kChangedWarning);
   CenterText(console, 11, kChangedAdvice);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/MainMenu.h"
+#include "console/Palette.h"
+#include "settings/SettingsFile.h"
+#include "support/TempFolder.h"
 #include "support/TestProgram.h"
 
 namespace cnf {
@@ -11,20 +14,13 @@ namespace {
 using test::Keys;
 using test::TestProgram;
 
-bool OfTheNotice(const Cell& cell) { return cell.attr == 0x4F || cell.attr == 0x0F; }
+bool OfTheNotice(const Cell& cell) {
+  return cell.attr == colour::kAlertFrame.Attribute() || cell.attr == colour::kNotice.Attribute();
+}
 
-// Raised over the main menu (a refused print): no character of the menu's rows
-// 7 to 13 inside its outer frame shows through.
-TEST(FailureNotice, CoversEveryCharacterOfTheMainMenuBehindIt) {
-  TestProgram t(Keys().Type("D").Press(key::Enter).Press(key::F1));
-  t.platform.printError = "lp: Error - no default destination available.";
-  std::vector<Surface> seen;
-  t.console.OnEveryKey([&seen](const MemoryConsole& console) { seen.push_back(console.Screen()); });
-  EXPECT_THROW(MainMenu(t.program), MemoryConsole::ScriptEnded);
-  ASSERT_GE(seen.size(), 3u);
-  const Surface& menu = seen[0];
-  const Surface& notice = seen[2];
-  int covered = 0;
+// The characters of the main menu's rows 7 to 13, within the panel's outer
+// frame, that still show on the notice raised over it; "" when none.
+std::string MenuShowingThrough(const Surface& menu, const Surface& notice, int& covered) {
   std::string showing;
   for (int row = 7; row <= 13; ++row) {
     for (int column = 4; column <= 76; ++column) {
@@ -35,8 +31,46 @@ TEST(FailureNotice, CoversEveryCharacterOfTheMainMenuBehindIt) {
       }
     }
   }
-  EXPECT_EQ(showing, "") << "menu characters showing through:\n" << notice.Dump();
-  EXPECT_GT(covered, 200) << "the menu was behind the notice";
+  return showing;
+}
+
+// Every notice raised over the main menu (a refused print, a settings file
+// changed by another session) hides every character of the menu behind it.
+TEST(FailureNotice, CoversEveryCharacterOfTheMainMenuBehindIt) {
+  struct Raised {
+    const char* what;
+    std::vector<std::string> keys;
+    void (*arrange)(TestProgram&);
+  };
+  const Raised notices[] = {
+      {"refused print", Keys().Type("D").Press(key::Enter).Press(key::F1),
+       [](TestProgram& t) { t.platform.printError = "lp: Error - no default destination."; }},
+      {"changed file", Keys().Press(key::F10).Type("N"),
+       [](TestProgram& t) {
+         SettingsOnDisk seen;
+         ASSERT_EQ(LoadSettings(t.settings(), seen), std::nullopt);
+         t.program.settingsOnDisk = seen;
+         SettingsTable other = t.settings();
+         other[13] = "5000";
+         ASSERT_EQ(SaveSettings(other), std::nullopt);
+       }},
+  };
+  for (const Raised& raised : notices) {
+    test::TempFolder folder;
+    TestProgram t(raised.keys);
+    raised.arrange(t);
+    std::vector<Surface> seen;
+    t.console.OnEveryKey(
+        [&seen](const MemoryConsole& console) { seen.push_back(console.Screen()); });
+    EXPECT_THROW(MainMenu(t.program), MemoryConsole::ScriptEnded) << raised.what;
+    ASSERT_GE(seen.size(), 2u) << raised.what;
+    const Surface& notice = seen[seen.size() - 2];
+    int covered = 0;
+    EXPECT_EQ(MenuShowingThrough(seen[0], notice, covered), "")
+        << raised.what << ": menu characters showing through:\n"
+        << notice.Dump();
+    EXPECT_GT(covered, 200) << raised.what << ": the menu was behind the notice";
+  }
 }
 
 TEST(FailureNotice, PanelIsWholeAndLongReasonsAreCut) {
