@@ -110,6 +110,7 @@ void SaveAndExit(Program& program) {
   PrintAt(console, 8, 19, 15, kBlanks43);
   PrintAt(console, 9, 19, 143, kSavingNotice);
   PrintAt(console, 10, 19, 15, kBlanks43);
+  console.Present();
   if (const auto error = SaveSettings(program.settings)) {
     ShowFailureNotice(console, kSaveFailedTitle, *error, kSaveFailedAdvice, kSaveFailedAdvice2);
     return;
@@ -120,6 +121,7 @@ void SaveAndExit(Program& program) {
 void ResetToDefaults(Program& program) {
   Console& console = program.console;
   int result = 0;
+  console.Present();
   DeleteFile(kSettingsFileName, result);
   // A file that stays would bring the old settings back at the next start.
   if (result != 0 && result != kFileNotFound) {

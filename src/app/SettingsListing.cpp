@@ -135,6 +135,7 @@ void PrintSettingsList(Program& program) {
   // Every way out of the question prints: there is no answer that skips the list.
   ChooseKey(console, "YN\r", program.LastKey, program.KeyResult);
   const std::string page = SettingsListingPage(program.settings, program.platform.Today());
+  console.Present();
   if (const auto error = program.platform.Print(page)) {
     ShowFailureNotice(console, kPrintFailedTitle, *error, kPrintFailedAdvice, kPrintFailedAdvice2);
   }

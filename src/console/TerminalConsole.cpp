@@ -17,6 +17,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/CodePage437.h"
@@ -149,9 +150,12 @@ struct TerminalConsole::State {
   int height = kRows;
   int width = kColumns;
   bool bellPending = false;
+  std::string lookahead;  // a key decoded early, to know whether more keys wait
 
   std::string NextKey(const Surface& surface, const Cursor& cursor, bool wait);
   std::string TakeKey();
+  bool KeyWaiting();
+  void ReadInput();
   void Render(const Surface& surface, const Cursor& cursor);
   void Resized();
   void Continued();
@@ -162,6 +166,7 @@ struct TerminalConsole::State {
 // The next decoded key the screen may act on: Ctrl-L is answered here, and
 // keys typed while the screen is not shown (terminal too small) are dropped.
 std::string TerminalConsole::State::TakeKey() {
+  if (!lookahead.empty()) return std::exchange(lookahead, {});
   for (;;) {
     std::string key = decoder.Next(Clock::now());
     if (key.empty()) return key;
@@ -170,6 +175,27 @@ std::string TerminalConsole::State::TakeKey() {
     } else if (!tooSmall) {
       return key;
     }
+  }
+}
+
+// Whether a key is typed ahead, already read or waiting on the terminal.
+bool TerminalConsole::State::KeyWaiting() {
+  if (lookahead.empty()) lookahead = TakeKey();
+  if (lookahead.empty()) {
+    struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
+    if (::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadInput();
+    lookahead = TakeKey();
+  }
+  return !lookahead.empty();
+}
+
+void TerminalConsole::State::ReadInput() {
+  char bytes[512];
+  const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+  if (got > 0) {
+    decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Clock::now());
+  } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+    TerminalLost();
   }
 }
 
@@ -200,15 +226,7 @@ std::string TerminalConsole::State::NextKey(const Surface& surface, const Cursor
       if (continued) Continued();
       Resized();
     }
-    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-      char bytes[512];
-      const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
-      if (got > 0) {
-        decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Clock::now());
-      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-        TerminalLost();
-      }
-    }
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadInput();
     if (!wait) return TakeKey();
   }
 }
@@ -385,10 +403,12 @@ void TerminalConsole::Bell() {
   if (state_->open) state_->bellPending = true;
 }
 
+// The terminal has only the bell for a tone. Refused keys typed ahead ring
+// once, with the update after the last of them.
 void TerminalConsole::Tone(int, int) {
   if (!state_->open) return;
   state_->bellPending = true;
-  state_->Render(surface_, cursor_);
+  if (!state_->KeyWaiting()) state_->Render(surface_, cursor_);
 }
 
 }  // namespace cnf

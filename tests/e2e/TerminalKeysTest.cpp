@@ -90,9 +90,10 @@ TEST_P(OnTerminal, MenuKeysKeepTheMenu) {
   ASSERT_TRUE(t.WaitQuiet(50ms));
   const int bells = t.Bells();
   const std::size_t bytes = t.BytesReceived();
-  for (const std::string& key : {std::string("\x1b"), Key("kf1"), Key("knp"), std::string("x")}) {
-    t.Send(key);
-  }
+  for (const std::string& key : {std::string("\x1b"), Key("kf1"), Key("knp")}) t.Send(key);
+  EXPECT_TRUE(t.WaitUntil([&] { return t.Bells() >= bells + 1; }));
+  EXPECT_TRUE(t.WaitQuiet(100ms));
+  t.Send("x");  // alone: refused keys read together ring once
   EXPECT_TRUE(t.WaitUntil([&] { return t.Bells() >= bells + 2; }));
   EXPECT_TRUE(t.WaitQuiet(100ms));
   EXPECT_EQ(t.Bells(), bells + 2);

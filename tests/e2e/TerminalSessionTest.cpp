@@ -205,7 +205,10 @@ TEST_P(MenuIgnores, KeysThatAreNoChoice) {
   ASSERT_TRUE(t.WaitQuiet(50ms));
   const int bells = t.Bells();
   const std::size_t bytes = t.BytesReceived();
-  t.Send(GetParam().bytes + "x");
+  t.Send(GetParam().bytes);
+  EXPECT_TRUE(t.WaitQuiet(100ms));
+  EXPECT_EQ(t.Bells(), bells + GetParam().bells);
+  t.Send("x");
   EXPECT_TRUE(t.WaitUntil([&] { return t.Bells() >= bells + GetParam().bells + 1; }));
   EXPECT_TRUE(t.WaitQuiet(100ms));
   EXPECT_EQ(t.Bells(), bells + GetParam().bells + 1);
