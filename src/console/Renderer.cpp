@@ -78,6 +78,7 @@ void Renderer::Invalidate() {
   penKnown_ = false;
   lineDrawingKnown_ = false;
   cursorKnown_ = false;
+  wrapPending_ = false;
   visible_ = -1;
   shape_ = -1;
 }
@@ -213,6 +214,7 @@ void Renderer::MoveTo(int row, int column) {
     SetPen(Pen{}, false);
   }
   std::string best = Expand(caps_.cup, {row, column});
+  if (!caps_.home.empty() && row == 0 && column == 0) best = caps_.home;
   if (cursorKnown_) {
     auto consider = [&](const std::optional<std::string>& vertical,
                         const std::optional<std::string>& horizontal, const std::string& first) {
@@ -221,31 +223,19 @@ void Renderer::MoveTo(int row, int column) {
       if (size < best.size()) best = first + *vertical + *horizontal;
     };
     const auto vertical = Vertical(row_, row);
-    consider(vertical, Horizontal(row, column_, column, row == row_), "");
+    if (!wrapPending_) consider(vertical, Horizontal(row, column_, column, row == row_), "");
     if (!caps_.cr.empty()) consider(vertical, Horizontal(row, 0, column, row == row_), caps_.cr);
   }
   out_ += best;
   row_ = row;
   column_ = column;
   cursorKnown_ = true;
+  wrapPending_ = false;
 }
 
-void Renderer::ClearScreen() {
+void Renderer::ClearScreen(std::int16_t background) {
   Pen pen;
-  if (profile_.Colours() != ColourDepth::None && caps_.backColourErase && exactSize_) {
-    // Erase with the background most blanks have.
-    std::map<int, int> counts;
-    for (const Shown& want : want_) {
-      if (ForegroundFree(want.glyph, want.pen) && !want.pen.blink) ++counts[want.pen.background];
-    }
-    int most = 0;
-    for (const auto& [background, count] : counts) {
-      if (count > most) {
-        most = count;
-        pen.background = static_cast<std::int16_t>(background);
-      }
-    }
-  }
+  pen.background = background;
   pen.foreground = penKnown_ ? pen_.foreground : -1;
   if (penKnown_ && (pen_.reverse || pen_.blink || pen_.bold)) pen.foreground = -1;
   SetPen(pen, true);
@@ -254,6 +244,7 @@ void Renderer::ClearScreen() {
   row_ = 0;
   column_ = 0;
   cursorKnown_ = true;
+  wrapPending_ = false;
 }
 
 // Erases from (row, column) to the end of the row when the rest of the row
@@ -287,8 +278,18 @@ void Renderer::Emit(int row, int column, const Glyph& glyph) {
   out_ += glyph.Text();
   shown_[Index(row, column)] = Shown{glyph, pen_};
   column_ = column + 1;
-  if (column_ >= kColumns)
-    cursorKnown_ = false;  // at the margin: where it is depends on the terminal
+  if (column_ < kColumns) return;
+  // At the margin: the cursor stays (no automatic margins), waits to wrap
+  // (xenl: CR and cup still work as usual), or has wrapped already.
+  column_ = kLastColumn;
+  if (!exactSize_) {
+    cursorKnown_ = false;
+  } else if (caps_.autoMargins && caps_.newlineGlitch) {
+    wrapPending_ = true;
+  } else if (caps_.autoMargins) {
+    ++row_;
+    column_ = 0;
+  }
 }
 
 // Writes the cell at (row, column), the cursor being there, and what follows
@@ -311,6 +312,7 @@ int Renderer::Put(int row, int column) {
            Fits(want_[Index(row, column + count)], pen_, lineDrawing_)) {
       ++count;
     }
+    while (count > 1 && Settled(row, column + count - 1)) --count;  // no cells it need not write
     if (count >= 2) {
       const std::string repeat = Expand(caps_.rep, {byte, count});
       if (repeat.size() < static_cast<std::size_t>(count)) {
@@ -340,6 +342,7 @@ void Renderer::PutCorner() {
     out_ += caps_.rmam;
     Emit(kLastRow, kLastColumn, want.glyph);
     out_ += caps_.smam;
+    cursorKnown_ = false;
   } else if (insert) {
     // The last cell's character goes in the column before, then the cell
     // before it is inserted, pushing it into place.
@@ -384,13 +387,45 @@ std::string Renderer::Update(const Surface& surface, const Cursor& cursor) {
     }
   }
   if (!contentsKnown_) {
+    contentsKnown_ = true;
     if (caps_.clear.empty()) {
       for (Shown& shown : shown_) shown.glyph.size = 0;  // matches nothing: every cell is written
+    } else if (profile_.Colours() == ColourDepth::None || !caps_.backColourErase || !exactSize_) {
+      ClearScreen(-1);
     } else {
-      ClearScreen();
+      // Clearing in the right background saves most: try the two most blanks
+      // have, and the terminal's own, and keep the cheapest drawing.
+      std::map<int, int> counts;
+      for (const Shown& want : want_) {
+        if (ForegroundFree(want.glyph, want.pen) && !want.pen.blink) ++counts[want.pen.background];
+      }
+      std::vector<std::pair<int, int>> byCount;
+      for (const auto& [background, count] : counts) byCount.emplace_back(count, background);
+      std::sort(byCount.rbegin(), byCount.rend());
+      std::vector<std::int16_t> candidates = {-1};
+      for (std::size_t i = 0; i < byCount.size() && i < 2; ++i) {
+        candidates.push_back(static_cast<std::int16_t>(byCount[i].second));
+      }
+      std::optional<Renderer> best;
+      std::string bestBytes;
+      for (const std::int16_t background : candidates) {
+        Renderer trial = *this;
+        trial.ClearScreen(background);
+        std::string bytes = trial.Draw(cursor);
+        if (!best || bytes.size() < bestBytes.size()) {
+          best = std::move(trial);
+          bestBytes = std::move(bytes);
+        }
+      }
+      *this = std::move(*best);
+      return bestBytes;
     }
-    contentsKnown_ = true;
   }
+  return Draw(cursor);
+}
+
+// The cells that differ, then the cursor, after what out_ holds already.
+std::string Renderer::Draw(const Cursor& cursor) {
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns;) {
       if (Settled(row, column)) {

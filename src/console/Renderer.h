@@ -50,7 +50,8 @@ class Renderer {
   void MoveTo(int row, int column);
   std::optional<std::string> Vertical(int from, int to) const;
   std::optional<std::string> Horizontal(int row, int from, int to, bool writeThrough) const;
-  void ClearScreen();
+  void ClearScreen(std::int16_t background);
+  std::string Draw(const Cursor& cursor);
   bool EraseTail(int row, int column);
   int Put(int row, int column);
   void PutCorner();
@@ -69,8 +70,9 @@ class Renderer {
   int row_ = 0;
   int column_ = 0;
   bool cursorKnown_ = false;
-  int visible_ = -1;  // -1: unknown
-  int shape_ = -1;    // the CursorShape last sent; -1 unknown
+  bool wrapPending_ = false;  // written up to the margin: only CR or cup move from here
+  int visible_ = -1;          // -1: unknown
+  int shape_ = -1;            // the CursorShape last sent; -1 unknown
   bool exactSize_ = true;
 };
 

@@ -11,20 +11,20 @@ namespace {
 
 using Caps = TerminalCapabilities;
 
-constexpr std::array<StringCapability, 38> kStringCapabilities = {{
-    {"cup", &Caps::cup},     {"hpa", &Caps::hpa},     {"vpa", &Caps::vpa},
-    {"cuf", &Caps::cuf},     {"cub", &Caps::cub},     {"cuu", &Caps::cuu},
-    {"cud", &Caps::cud},     {"cuf1", &Caps::cuf1},   {"cub1", &Caps::cub1},
-    {"cuu1", &Caps::cuu1},   {"cud1", &Caps::cud1},   {"cr", &Caps::cr},
-    {"sgr0", &Caps::sgr0},   {"bold", &Caps::bold},   {"rev", &Caps::rev},
-    {"blink", &Caps::blink}, {"setaf", &Caps::setaf}, {"setab", &Caps::setab},
-    {"smacs", &Caps::smacs}, {"rmacs", &Caps::rmacs}, {"enacs", &Caps::enacs},
-    {"acsc", &Caps::acsc},   {"rep", &Caps::rep},     {"el", &Caps::el},
-    {"clear", &Caps::clear}, {"smam", &Caps::smam},   {"rmam", &Caps::rmam},
-    {"smir", &Caps::smir},   {"rmir", &Caps::rmir},   {"ich", &Caps::ich},
-    {"ich1", &Caps::ich1},   {"civis", &Caps::civis}, {"cnorm", &Caps::cnorm},
-    {"Ss", &Caps::ss},       {"Se", &Caps::se},       {"smcup", &Caps::smcup},
-    {"rmcup", &Caps::rmcup}, {"bel", &Caps::bel},
+constexpr std::array<StringCapability, 39> kStringCapabilities = {{
+    {"cup", &Caps::cup},     {"home", &Caps::home},   {"hpa", &Caps::hpa},
+    {"vpa", &Caps::vpa},     {"cuf", &Caps::cuf},     {"cub", &Caps::cub},
+    {"cuu", &Caps::cuu},     {"cud", &Caps::cud},     {"cuf1", &Caps::cuf1},
+    {"cub1", &Caps::cub1},   {"cuu1", &Caps::cuu1},   {"cud1", &Caps::cud1},
+    {"cr", &Caps::cr},       {"sgr0", &Caps::sgr0},   {"bold", &Caps::bold},
+    {"rev", &Caps::rev},     {"blink", &Caps::blink}, {"setaf", &Caps::setaf},
+    {"setab", &Caps::setab}, {"smacs", &Caps::smacs}, {"rmacs", &Caps::rmacs},
+    {"enacs", &Caps::enacs}, {"acsc", &Caps::acsc},   {"rep", &Caps::rep},
+    {"el", &Caps::el},       {"clear", &Caps::clear}, {"smam", &Caps::smam},
+    {"rmam", &Caps::rmam},   {"smir", &Caps::smir},   {"rmir", &Caps::rmir},
+    {"ich", &Caps::ich},     {"ich1", &Caps::ich1},   {"civis", &Caps::civis},
+    {"cnorm", &Caps::cnorm}, {"Ss", &Caps::ss},       {"Se", &Caps::se},
+    {"smcup", &Caps::smcup}, {"rmcup", &Caps::rmcup}, {"bel", &Caps::bel},
 }};
 
 // The evaluation stack of the %-language: numbers only (no capability we use passes text).

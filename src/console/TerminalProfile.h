@@ -22,7 +22,7 @@ struct TerminalCapabilities {
   bool backColourErase = false;  // bce
   bool moveInStandout = false;   // msgr
   int colours = -1;              // colors
-  std::string cup, hpa, vpa, cuf, cub, cuu, cud, cuf1, cub1, cuu1, cud1, cr;
+  std::string cup, home, hpa, vpa, cuf, cub, cuu, cud, cuf1, cub1, cuu1, cud1, cr;
   std::string sgr0, bold, rev, blink, setaf, setab;
   std::string smacs, rmacs, enacs, acsc, rep, el, clear;
   std::string smam, rmam, smir, rmir, ich, ich1;
