@@ -138,9 +138,16 @@ void Renderer::SetPen(Pen target, bool foregroundFree) {
   std::vector<std::string> parts;
   Pen base = pen_;
   if (reset) {
-    parts.push_back(caps_.sgr0);
     base = Pen{};
-    if (caps_.sgr0.find(caps_.rmacs) != std::string::npos && !caps_.rmacs.empty()) {
+    // sgr0 often ends line drawing too; while the character set in force is
+    // known, that part is left out and the set stays as it is.
+    const std::size_t at = caps_.rmacs.empty() ? std::string::npos : caps_.sgr0.find(caps_.rmacs);
+    if (at == std::string::npos) {
+      parts.push_back(caps_.sgr0);
+    } else if (lineDrawingKnown_) {
+      parts.push_back(caps_.sgr0.substr(0, at) + caps_.sgr0.substr(at + caps_.rmacs.size()));
+    } else {
+      parts.push_back(caps_.sgr0);
       lineDrawing_ = false;
       lineDrawingKnown_ = true;
     }
@@ -223,8 +230,8 @@ void Renderer::MoveTo(int row, int column) {
       if (size < best.size()) best = first + *vertical + *horizontal;
     };
     const auto vertical = Vertical(row_, row);
-    if (!wrapPending_) consider(vertical, Horizontal(row, column_, column, row == row_), "");
-    if (!caps_.cr.empty()) consider(vertical, Horizontal(row, 0, column, row == row_), caps_.cr);
+    if (!wrapPending_) consider(vertical, Horizontal(row, column_, column, true), "");
+    if (!caps_.cr.empty()) consider(vertical, Horizontal(row, 0, column, true), caps_.cr);
   }
   out_ += best;
   row_ = row;

@@ -112,14 +112,15 @@ TEST(Renderer, KeepsTheAttributesInForceAcrossUpdates) {
   EXPECT_EQ(renderer.Update(surface, Cursor{5, 6}), "\x1b[5;5H\x1b[93;41mA");
   Write(surface, 5, 6, 0x4E, "B");
   EXPECT_EQ(renderer.Update(surface, Cursor{5, 7}), "B");
-  // Bold off needs a reset, and everything still wanted after it.
+  // Bold off needs a reset, and everything still wanted after it (the
+  // character set is known: sgr0's part that ends line drawing is left out).
   TerminalCapabilities eight = Xterm();
   eight.colours = 8;
   Surface plain = Filled(0x07);
   Write(plain, 3, 3, 0x0F, "X");
   Renderer renderer8 = Drawn(eight, plain, Cursor{3, 4});
   Write(plain, 3, 4, 0x07, "Y");
-  EXPECT_EQ(renderer8.Update(plain, Cursor{3, 5}), "\x1b(B\x1b[0;37;40mY");
+  EXPECT_EQ(renderer8.Update(plain, Cursor{3, 5}), "\x1b[0;37;40mY");
 }
 
 // The first screen: cleared in the background most blanks have, then only
@@ -198,7 +199,7 @@ TEST(Renderer, SwitchesToLineDrawingAndBack) {
         "\xc4\xc4"
         "A"
         "\xb3");
-  EXPECT_EQ(renderer.Update(surface, Cursor{1, 1}), "\n\x1b[C\x1b[37m\x0eqqAx\x1b[H");
+  EXPECT_EQ(renderer.Update(surface, Cursor{1, 1}), "\n \x1b[37m\x0eqqAx\x1b[H");
   Write(surface, 2, 6, 0x07, "a");
   EXPECT_EQ(renderer.Update(surface, Cursor{1, 1}),
             "\n\x1b[6G\x0f"
