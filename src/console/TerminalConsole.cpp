@@ -68,6 +68,7 @@ std::array<struct sigaction, _NSIG> g_previousActions;
 std::array<bool, _NSIG> g_caught{};
 struct sigaction g_previousResize;
 struct sigaction g_previousContinue;
+struct sigaction g_previousStop;
 
 void WriteAll(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -109,6 +110,25 @@ void Wake(char why) {
 
 extern "C" void OnResize(int) { Wake(kWakeResize); }
 extern "C" void OnContinue(int) { Wake(kWakeContinue); }
+
+// A stop asked for from outside (kill -TSTP): the terminal is put back, the
+// program stops; on continuing, OnContinue has the terminal taken back.
+extern "C" void OnStop(int) {
+  const int savedErrno = errno;
+  PutTerminalBack();
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(SIGTSTP, &stop, &ours);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  ::raise(SIGTSTP);  // stops here until continued
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  errno = savedErrno;
+}
 
 // A terminfo string, or empty when the terminal lacks it.
 std::string Capability(const char* name) {
@@ -263,6 +283,7 @@ void TerminalConsole::State::Resized() {
 void TerminalConsole::State::Continued() {
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   WriteAll(renderer->Start() + ModesOn(term));
+  g_armed = 1;
 }
 
 void TerminalConsole::State::Repaint() {
@@ -339,6 +360,11 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   ::sigaction(SIGWINCH, &wakeUp, &g_previousResize);
   wakeUp.sa_handler = OnContinue;
   ::sigaction(SIGCONT, &wakeUp, &g_previousContinue);
+  ::sigaction(SIGTSTP, nullptr, &g_previousStop);
+  if (g_previousStop.sa_handler != SIG_IGN) {
+    wakeUp.sa_handler = OnStop;
+    ::sigaction(SIGTSTP, &wakeUp, nullptr);
+  }
   struct sigaction ending {};
   ending.sa_sigaction = OnEndingSignal;
   sigemptyset(&ending.sa_mask);
@@ -385,6 +411,7 @@ void TerminalConsole::Restore() {
     }
     ::sigaction(SIGWINCH, &g_previousResize, nullptr);
     ::sigaction(SIGCONT, &g_previousContinue, nullptr);
+    ::sigaction(SIGTSTP, &g_previousStop, nullptr);
     g_wakeFd = -1;
     ::close(s.wakeRead);
     ::close(s.wakeWrite);

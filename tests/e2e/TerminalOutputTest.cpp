@@ -85,6 +85,22 @@ TEST_F(TerminalSession, ContinuedAfterAStopTakesTheTerminalBack) {
   EXPECT_TRUE(WaitForCategories());
 }
 
+// A stop sent from outside gives the terminal back as it was found while the
+// program is stopped; continuing takes it again.
+TEST_F(TerminalSession, StopFromOutsideGivesTheTerminalBackMeanwhile) {
+  PtyTerminal& t = Start();
+  ASSERT_TRUE(WaitForMenu());
+  t.Signal(SIGTSTP);
+  ASSERT_TRUE(t.WaitUntil([&] { return !t.AltScreen(); }));
+  ExpectTerminalRestored();
+  EXPECT_FALSE(t.WaitExit(50ms));
+  t.Signal(SIGCONT);
+  ASSERT_TRUE(t.WaitUntil([&] { return t.AltScreen() && MenuShown(); })) << t.ScreenText();
+  EXPECT_EQ(t.Settings().c_lflag & (ECHO | ICANON | ISIG), 0u);
+  t.Send("C");
+  EXPECT_TRUE(WaitForCategories());
+}
+
 // At 80 x 24 only the size message shows: R (which deletes the settings file)
 // and F10 (which saves and starts QX) do nothing until the menu can be seen.
 TEST_F(TerminalSession, KeysDoNothingWhileTheTerminalIsTooSmall) {
