@@ -31,11 +31,13 @@
 namespace cnf {
 namespace {
 
-// Terminal modes the program keeps on while it runs: their bytes go out after
-// the terminal is taken over and are undone on every way out (restore,
-// ending signals, exec of QX).
-std::string ModesOn(const std::string& /*term*/) { return {}; }
-std::string ModesOff(const std::string& /*term*/) { return {}; }
+// Terminal modes the program keeps on while it runs (the bytes that turn them
+// on, and off): on after the terminal is taken over and after a stop, off on
+// every way out (restore before exec, ending signals, a stop).
+struct Modes {
+  std::string on, off;
+};
+Modes ModesFor(const std::string& /*term*/) { return {}; }
 
 // The key that asks for the whole screen to be drawn again (Ctrl-L).
 constexpr std::string_view kRepaintKey = "\x0c";
@@ -164,7 +166,7 @@ struct TerminalConsole::State {
   int wakeWrite = -1;
   KeyDecoder decoder;
   std::optional<Renderer> renderer;
-  std::string term;
+  Modes modes;
   struct termios raw {};
   bool tooSmall = false;
   int height = kRows;
@@ -282,7 +284,7 @@ void TerminalConsole::State::Resized() {
 // Back from a stop: whoever had the terminal meanwhile changed its modes and screen.
 void TerminalConsole::State::Continued() {
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  WriteAll(renderer->Start() + ModesOn(term));
+  WriteAll(renderer->Start() + modes.on);
   g_armed = 1;
 }
 
@@ -335,7 +337,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   }
   s.wakeRead = wake[0];
   s.wakeWrite = wake[1];
-  s.term = term;
+  s.modes = ModesFor(term);
   s.decoder = KeyDecoder(bindings);
   TerminalProfile profile(caps);
   if (caps.utf8) {
@@ -348,7 +350,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   }
   s.renderer.emplace(caps, std::move(profile));
 
-  const std::string restore = s.renderer->Finish() + ModesOff(term);
+  const std::string restore = s.renderer->Finish() + s.modes.off;
   g_restoreLength = std::min(restore.size(), sizeof g_restoreBytes);
   std::memcpy(g_restoreBytes, restore.data(), g_restoreLength);
 
@@ -390,7 +392,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   ::tcsetattr(STDIN_FILENO, TCSANOW, &s.raw);
   s.open = true;
   g_armed = 1;
-  WriteAll(s.renderer->Start() + ModesOn(term));
+  WriteAll(s.renderer->Start() + s.modes.on);
 
   s.Resized();  // a terminal too small from the start gets the size message at once
   return console;
@@ -401,7 +403,7 @@ void TerminalConsole::Restore() {
   if (s.open) {
     s.open = false;
     g_armed = 0;
-    WriteAll(s.renderer->Finish() + ModesOff(s.term));
+    WriteAll(s.renderer->Finish() + s.modes.off);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
   }
   if (s.wakeWrite >= 0) {
