@@ -87,8 +87,9 @@ void WriteAll(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes.data(), by
 void PutTerminalBack() {
   if (!g_armed) return;
   g_armed = 0;
-  WriteAll(STDOUT_FILENO, g_restoreBytes, g_restoreLength);
+  // Line mode first: once the normal screen is seen, the terminal is whole.
   ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
+  WriteAll(STDOUT_FILENO, g_restoreBytes, g_restoreLength);
 }
 
 extern "C" void OnEndingSignal(int signo, siginfo_t* info, void*) {

@@ -91,7 +91,7 @@ TEST_F(TerminalSession, StopFromOutsideGivesTheTerminalBackMeanwhile) {
   PtyTerminal& t = Start();
   ASSERT_TRUE(WaitForMenu());
   t.Signal(SIGTSTP);
-  ASSERT_TRUE(t.WaitUntil([&] { return !t.AltScreen(); }));
+  ASSERT_TRUE(t.WaitUntil([&] { return !t.AltScreen() && (t.Settings().c_lflag & ECHO) != 0; }));
   ExpectTerminalRestored();
   EXPECT_FALSE(t.WaitExit(50ms));
   t.Signal(SIGCONT);
