@@ -4,7 +4,7 @@
 set -eu
 
 packages="g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libvterm-dev
-          cups-client clang libclang-rt-14-dev groff-base man-db $*"
+          cups-client clang libclang-rt-14-dev groff-base man-db tmux $*"
 
 missing=""
 for package in $packages; do
