@@ -213,7 +213,7 @@ bool TerminalConsole::State::KeyWaiting() {
 }
 
 void TerminalConsole::State::ReadInput() {
-  char bytes[512];
+  char bytes[4096];
   const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
   if (got > 0) {
     decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Clock::now());

@@ -43,8 +43,8 @@ TEST_F(TerminalSession, RefusedKeysInABurstRingOnce) {
   t.Send(std::string(10000, 'x'));
   ASSERT_TRUE(t.WaitUntil([&] { return t.Bells() > bells; }));
   ASSERT_TRUE(t.WaitQuiet(300ms));
-  // The program reads at most 512 bytes at a time: never more than one bell per read.
-  EXPECT_LE(t.Bells() - bells, 10000 / 512 + 1);
+  // At most one bell per read of what arrived, a few reads in all; not one per key.
+  EXPECT_LE(t.Bells() - bells, 20);
   EXPECT_TRUE(MenuShown()) << t.ScreenText();
 }
 
