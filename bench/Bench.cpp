@@ -24,12 +24,17 @@ using bench::Burst;
 using bench::PtyChild;
 
 constexpr int kRows = 25, kColumns = 80;
-constexpr int kIdleMs = 150;          // no output for this long: the screen is complete
-constexpr int kStartWaitMs = 5000;    // how long a start may take before its first byte
-constexpr int kKeyWaitMs = 1000;      // how long a key may take before its first byte
-constexpr int kLimitMs = 10000;       // a screen that keeps changing longer is cut off
-constexpr std::string_view kF1 = "\x1bOP";  // xterm's F1 (kf1 in its terminfo entry)
-constexpr std::string_view kTyped = "123";  // digits fit the customer ID field and any inputbox
+constexpr int kIdleMs = 150;                  // no output for this long: the screen is complete
+constexpr int kStartWaitMs = 5000;            // how long a start may take before its first byte
+constexpr int kKeyWaitMs = 1000;              // how long a key may take before its first byte
+constexpr int kLimitMs = 10000;               // a screen that keeps changing longer is cut off
+constexpr std::string_view kF1 = "\x1bOP";    // xterm's F1 (kf1 in its terminfo entry)
+constexpr std::string_view kTyped = "123";    // digits fit the customer ID field and any inputbox
+constexpr std::string_view kLeft = "\x1bOD";  // xterm's cursor left (application mode)
+constexpr std::string_view kInsert = "\x1b[2~";  // the Insert key
+constexpr std::string_view kBackspace = "\x7f";
+constexpr std::size_t kPasteBytes = 100 * 1024;  // digits pasted into the field
+constexpr double kBaudBytesPerSecond = 960;      // 9600 baud, 10 bits a byte
 
 const std::vector<std::string> kMenuLines = {
     "C", "CATEGORIES - SALES Rename Sales Categories On Screens & Forms",
@@ -43,10 +48,23 @@ const std::vector<std::string> kMenuLines = {
     "T", "TERMS & COND ----- Enter Your Own Terms For Payment Of Invoices",
 };
 
-enum Metric { kStartMs, kScreenBytes, kPeakKiB, kBytesPerChar, kToNumbers, kToMenu, kMetrics };
+enum Metric {
+  kStartMs,
+  kScreenBytes,
+  kScreenVt220,
+  kPeakKiB,
+  kBytesPerChar,
+  kInsertMid,
+  kBackspaceMid,
+  kPaste,
+  kToNumbers,
+  kToMenu,
+  kMetrics
+};
 constexpr std::array<const char*, kMetrics> kMetricNames = {
-    "start-up ms", "first screen bytes", "peak memory KiB",
-    "bytes per typed char", "menu -> numbers bytes", "numbers -> menu bytes"};
+    "start-up ms",           "first screen bytes",   "vt220 LANG=C screen", "peak memory KiB",
+    "bytes per typed char",  "insert mid-field",     "backspace mid-field", "100 KB paste bytes",
+    "menu -> numbers bytes", "numbers -> menu bytes"};
 
 struct Samples {
   std::vector<double> values;
@@ -65,18 +83,21 @@ struct Contender {
   explicit Contender(std::string n) : name(std::move(n)) {}
   std::string name;
   std::array<Samples, kMetrics> samples;
-  int killed = 0;   // sessions that ignored SIGTERM and had to be killed
-  int noScreen = 0; // sessions that ended or stayed silent before a first screen
+  int killed = 0;    // sessions that ignored SIGTERM and had to be killed
+  int noScreen = 0;  // sessions that ended or stayed silent before a first screen
 };
 
-// One process to run per round: cnf-qx21's whole walk, a menu's start-up, or
+// One process to run per round: cnf-qx21's whole walk, a menu's start-up (on
+// xterm-256color in UTF-8, or only its first screen on a vt220 in LANG=C), or
 // typing into an inputbox.
-enum class Kind { kCnfWalk, kStartUp, kTyping };
+enum class Kind { kCnfWalk, kStartUp, kVt220Screen, kTyping };
 struct Session {
   Contender* who;
   Kind kind;
   std::vector<std::string> argv;
 };
+
+const std::vector<std::string> kVt220Environment = {"TERM=vt220", "LANG=C", "LC_ALL=C"};
 
 struct Setup {
   std::vector<std::string> env;
@@ -111,10 +132,28 @@ Burst Press(PtyChild& child, std::string_view keys, bool keep) {
 
 void TypeDigits(PtyChild& child, const Setup& setup, const Session& session, int round,
                 bool record) {
+  const bool keep = !setup.dumpDir.empty();
   for (char digit : kTyped) {
-    const Burst echo = Press(child, std::string_view(&digit, 1), !setup.dumpDir.empty());
+    const Burst echo = Press(child, std::string_view(&digit, 1), keep);
     Dump(setup, session, round, std::string("type") + digit, echo);
     if (record) session.who->samples[kBytesPerChar].values.push_back(double(echo.bytes));
+  }
+  // In the middle of the field: two to the left, a digit inserted, then taken back.
+  Press(child, kLeft, false);
+  Press(child, kLeft, false);
+  if (session.kind == Kind::kCnfWalk) Press(child, kInsert, false);  // overwrite is its default
+  const Burst inserted = Press(child, "9", keep);
+  Dump(setup, session, round, "insert", inserted);
+  const Burst erased = Press(child, kBackspace, keep);
+  Dump(setup, session, round, "backspace", erased);
+  if (session.kind == Kind::kCnfWalk) Press(child, kInsert, false);
+  const Burst pasted =
+      child.Paste(std::string(kPasteBytes, '7'), kKeyWaitMs, kIdleMs, kLimitMs, keep);
+  Dump(setup, session, round, "paste", pasted);
+  if (record) {
+    session.who->samples[kInsertMid].values.push_back(double(inserted.bytes));
+    session.who->samples[kBackspaceMid].values.push_back(double(erased.bytes));
+    session.who->samples[kPaste].values.push_back(double(pasted.bytes));
   }
 }
 
@@ -124,18 +163,29 @@ void Run(const Session& session, const Setup& setup, int round) {
   const bool keep = !setup.dumpDir.empty();
   Contender& who = *session.who;
   std::string error;
-  auto child = PtyChild::Start(session.argv, setup.env, setup.dir, kRows, kColumns, error);
+  std::vector<std::string> env = setup.env;
+  if (session.kind == Kind::kVt220Screen) {
+    for (const std::string& entry : kVt220Environment) {
+      const std::string name = entry.substr(0, entry.find('=') + 1);
+      std::erase_if(env, [&](const std::string& e) { return e.starts_with(name); });
+      env.push_back(entry);
+    }
+  }
+  auto child = PtyChild::Start(session.argv, env, setup.dir, kRows, kColumns, error);
   if (!child) {
     std::fprintf(stderr, "cnf-bench: %s: %s\n", session.argv[0].c_str(), error.c_str());
     std::exit(1);
   }
   const Burst screen = child->ReadUntilIdle(kStartWaitMs, kIdleMs, kLimitMs, keep);
   const long peakKiB = child->PeakResidentKiB();  // read while the first screen is shown
-  Dump(setup, session, round, "screen", screen);
+  if (session.kind != Kind::kVt220Screen) Dump(setup, session, round, "screen", screen);
   if (screen.bytes == 0 || screen.ended) {
     if (record) ++who.noScreen;
   } else if (session.kind == Kind::kTyping) {
     TypeDigits(*child, setup, session, round, record);
+  } else if (session.kind == Kind::kVt220Screen) {
+    Dump(setup, session, round, "vt220-screen", screen);
+    if (record) who.samples[kScreenVt220].values.push_back(double(screen.bytes));
   } else {
     if (record) {
       who.samples[kStartMs].values.push_back(Ms(screen.lastByteNs - child->StartNs()));
@@ -195,9 +245,10 @@ void Target(const char* what, const Samples& ours, double bound, bool boundKnown
 }
 
 void Report(const std::vector<Contender*>& all, int rounds, const std::string& loadBefore) {
-  std::printf("\n%d rounds, pty %dx%d, TERM=xterm-256color, LC_ALL=C.UTF-8, load average %s -> %s; "
-              "median (min-max)\n\n%-24s",
-              rounds, kColumns, kRows, loadBefore.c_str(), LoadAverage().c_str(), "");
+  std::printf(
+      "\n%d rounds, pty %dx%d, TERM=xterm-256color, LC_ALL=C.UTF-8, load average %s -> %s; "
+      "median (min-max)\n\n%-24s",
+      rounds, kColumns, kRows, loadBefore.c_str(), LoadAverage().c_str(), "");
   for (const Contender* c : all) std::printf("%-24s", c->name.c_str());
   std::printf("\n");
   for (int m = 0; m < kMetrics; ++m) {
@@ -207,12 +258,29 @@ void Report(const std::vector<Contender*>& all, int rounds, const std::string& l
   }
   const Contender& cnf = *all[0];
   const Contender& dialog = *all[1];
+  const Contender& whiptail = *all[2];
   const Contender& floor = *all[3];
   std::printf("\ncnf-qx21 ratio          %-24s%-24s\n", "to dialog", "to floor");
-  for (int m : {kStartMs, kScreenBytes, kPeakKiB, kBytesPerChar}) {
+  for (int m : {kStartMs, kScreenBytes, kScreenVt220, kPeakKiB, kBytesPerChar}) {
     std::printf("%-24s%-24s%-24s\n", kMetricNames[m],
                 Ratio(cnf.samples[m], dialog.samples[m]).c_str(),
                 Ratio(cnf.samples[m], floor.samples[m]).c_str());
+  }
+
+  std::printf("\nfirst screen at 9600 baud (bytes / %.0f), seconds\n%-24s", kBaudBytesPerSecond,
+              "");
+  for (const Contender* c : all) std::printf("%-24s", c->name.c_str());
+  std::printf("\n");
+  for (int m : {kScreenBytes, kScreenVt220}) {
+    std::printf("%-24s", m == kScreenBytes ? "xterm-256color UTF-8" : "vt220 LANG=C");
+    for (const Contender* c : all) {
+      char text[32] = "-";
+      if (!c->samples[m].Empty()) {
+        std::snprintf(text, sizeof text, "%.2f", c->samples[m].Median() / kBaudBytesPerSecond);
+      }
+      std::printf("%-24s", text);
+    }
+    std::printf("\n");
   }
 
   const auto& s = cnf.samples;
@@ -221,31 +289,35 @@ void Report(const std::vector<Contender*>& all, int rounds, const std::string& l
   std::printf("\ncnf-qx21 targets (medians)\n");
   Target("start-up <= dialog's", s[kStartMs], median(dialog.samples[kStartMs]),
          known(dialog.samples[kStartMs]), "dialog ms");
-  Target("start-up <= 1.2 x floor's", s[kStartMs], 1.2 * median(floor.samples[kStartMs]),
-         known(floor.samples[kStartMs]), "1.2 x floor ms");
   Target("peak memory <= dialog's", s[kPeakKiB], median(dialog.samples[kPeakKiB]),
          known(dialog.samples[kPeakKiB]), "dialog KiB");
-  Target("bytes per typed char <= 32", s[kBytesPerChar], 32, true, "bytes");
-  // Drawing the menu once is its first screen; it also serves as the yardstick for
-  // the numbers screen, whose one-off drawing cannot be seen on its own.
-  Target("menu -> numbers <= drawing a screen once", s[kToNumbers], median(s[kScreenBytes]),
-         known(s[kScreenBytes]), "menu's first screen");
-  Target("numbers -> menu <= drawing the menu once", s[kToMenu], median(s[kScreenBytes]),
-         known(s[kScreenBytes]), "menu's first screen");
+  Target("peak memory <= 1.1 x floor's", s[kPeakKiB], 1.1 * median(floor.samples[kPeakKiB]),
+         known(floor.samples[kPeakKiB]), "1.1 x floor KiB");
+  Target("bytes per typed char <= 2", s[kBytesPerChar], 2, true, "bytes");
+  Target("insert mid-field <= 6", s[kInsertMid], 6, true, "bytes");
+  Target("backspace mid-field <= 6", s[kBackspaceMid], 6, true, "bytes");
+  Target("first screen <= whiptail's", s[kScreenBytes], median(whiptail.samples[kScreenBytes]),
+         known(whiptail.samples[kScreenBytes]), "whiptail bytes");
+  Target("vt220 LANG=C first screen <= 1800", s[kScreenVt220], 1800, true, "bytes");
+  Target("menu -> numbers <= 1550", s[kToNumbers], 1550, true, "bytes");
+  Target("numbers -> menu <= 2400", s[kToMenu], 2400, true, "bytes");
+  Target("100 KB paste into digits <= 300", s[kPaste], 300, true, "bytes");
 
   for (const Contender* c : all) {
-    if (c->noScreen) std::printf("note: %s showed no first screen in %d sessions\n",
-                                 c->name.c_str(), c->noScreen);
-    if (c->killed) std::printf("note: %s ignored SIGTERM and was killed in %d sessions\n",
-                               c->name.c_str(), c->killed);
+    if (c->noScreen)
+      std::printf("note: %s showed no first screen in %d sessions\n", c->name.c_str(), c->noScreen);
+    if (c->killed)
+      std::printf("note: %s ignored SIGTERM and was killed in %d sessions\n", c->name.c_str(),
+                  c->killed);
   }
 }
 
 int Usage() {
-  std::fputs("usage: cnf-bench [--rounds N] [--dump DIR] CNF-QX21 FLOOR\n"
-             "  CNF-QX21  the program to measure; FLOOR  the minimal curses program\n"
-             "  --dump DIR  also write round 1's raw terminal output to DIR\n",
-             stderr);
+  std::fputs(
+      "usage: cnf-bench [--rounds N] [--dump DIR] CNF-QX21 FLOOR\n"
+      "  CNF-QX21  the program to measure; FLOOR  the minimal curses program\n"
+      "  --dump DIR  also write round 1's raw terminal output to DIR\n",
+      stderr);
   return 2;
 }
 
@@ -283,8 +355,8 @@ int main(int argc, char** argv) {
 
   Contender cnf{"cnf-qx21"}, dialog{"dialog"}, whiptail{"whiptail"}, floor{"floor"};
   auto menu = [](std::string program) {
-    std::vector<std::string> args = {std::move(program), "--menu",
-                                     "Enter '1st LETTER' Of Your Selection", "20", "78", "9"};
+    std::vector<std::string> args = {
+        std::move(program), "--menu", "Enter '1st LETTER' Of Your Selection", "20", "78", "9"};
     args.insert(args.end(), kMenuLines.begin(), kMenuLines.end());
     return args;
   };
@@ -299,6 +371,10 @@ int main(int argc, char** argv) {
       {&floor, Kind::kStartUp, {programs[1]}},
       {&dialog, Kind::kTyping, inputbox("dialog")},
       {&whiptail, Kind::kTyping, inputbox("whiptail")},
+      {&cnf, Kind::kVt220Screen, {programs[0]}},
+      {&dialog, Kind::kVt220Screen, menu("dialog")},
+      {&whiptail, Kind::kVt220Screen, menu("whiptail")},
+      {&floor, Kind::kVt220Screen, {programs[1]}},
   };
 
   const std::string loadBefore = LoadAverage();

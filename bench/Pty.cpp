@@ -68,8 +68,8 @@ Burst PtyChild::ReadUntilIdle(int firstByteMs, int idleMs, int limitMs, bool kee
   char buffer[65536];
   for (;;) {
     const std::int64_t now = NowNs();
-    std::int64_t deadline = burst.bytes == 0 ? begin + firstByteMs * kNsPerMs
-                                             : burst.lastByteNs + idleMs * kNsPerMs;
+    std::int64_t deadline =
+        burst.bytes == 0 ? begin + firstByteMs * kNsPerMs : burst.lastByteNs + idleMs * kNsPerMs;
     deadline = std::min(deadline, begin + limitMs * kNsPerMs);
     if (now >= deadline) break;
     pollfd ready{fd_, POLLIN, 0};
@@ -100,6 +100,35 @@ bool PtyChild::Write(std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
   return true;
+}
+
+Burst PtyChild::Paste(std::string_view bytes, int firstByteMs, int idleMs, int limitMs, bool keep) {
+  Burst burst;
+  char buffer[65536];
+  const std::int64_t deadline = NowNs() + limitMs * kNsPerMs;
+  while (!bytes.empty() && NowNs() < deadline) {
+    pollfd ready{fd_, POLLIN | POLLOUT, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    if ((ready.revents & POLLIN) != 0) {
+      const ssize_t got = read(fd_, buffer, sizeof buffer);
+      if (got > 0) {
+        burst.lastByteNs = NowNs();
+        burst.bytes += static_cast<std::size_t>(got);
+        if (keep) burst.data.append(buffer, static_cast<std::size_t>(got));
+      }
+    }
+    if ((ready.revents & POLLOUT) != 0) {
+      const ssize_t put = write(fd_, bytes.data(), std::min<std::size_t>(bytes.size(), 4096));
+      if (put > 0) bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    if ((ready.revents & (POLLHUP | POLLERR)) != 0) break;
+  }
+  const Burst rest = ReadUntilIdle(firstByteMs, idleMs, limitMs, keep);
+  burst.bytes += rest.bytes;
+  burst.lastByteNs = std::max(burst.lastByteNs, rest.lastByteNs);
+  burst.ended = rest.ended;
+  burst.data += rest.data;
+  return burst;
 }
 
 long PtyChild::PeakResidentKiB() const {

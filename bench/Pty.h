@@ -43,6 +43,9 @@ class PtyChild {
   Burst ReadUntilIdle(int firstByteMs, int idleMs, int limitMs, bool keep);
 
   bool Write(std::string_view bytes);
+  // Writes bytes (a paste) while reading what the program answers meanwhile,
+  // so neither side blocks, then reads until idle; the answer.
+  Burst Paste(std::string_view bytes, int firstByteMs, int idleMs, int limitMs, bool keep);
 
   // VmHWM from /proc/PID/status in KiB, or -1 when it cannot be read.
   long PeakResidentKiB() const;

@@ -145,6 +145,7 @@ void SaveAndExit(Program& program) {
   PrintAt(console, 8, 19, colour::kNotice, kBlanks43);
   PrintAt(console, 9, 19, colour::kSavingNotice, kSavingNotice);
   PrintAt(console, 10, 19, colour::kNotice, kBlanks43);
+  console.Present();
   SettingsOnDisk written;
   if (const auto error = SaveSettings(program.settings, written)) {
     ShowFailureNotice(console, kSaveFailedTitle, *error, kSaveFailedAdvice, kSaveFailedAdvice2);
@@ -157,6 +158,7 @@ void SaveAndExit(Program& program) {
 void ResetToDefaults(Program& program) {
   Console& console = program.console;
   int result = 0;
+  console.Present();
   DeleteFile(kSettingsFileName, result);
   // A file that stays would bring the old settings back at the next start.
   if (result != 0 && result != kFileNotFound) {

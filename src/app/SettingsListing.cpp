@@ -150,6 +150,7 @@ void PrintSettingsList(Program& program) {
     behindNote.push_back(console.Screen().At(kPrintingRow, noteColumn + static_cast<int>(k)));
   }
   PrintAt(console, kPrintingRow, noteColumn, colour::kPrompt, kPrintingNote);
+  console.Present();
   // Keys typed while printing are dropped; Esc gives the print up.
   const auto error =
       program.platform.Print(page, [&console] { return console.PollKey() == key::Esc; });

@@ -59,10 +59,14 @@ class Console {
   void ToggleInsert() { insert_ = !insert_; }
 
   // Waits for the next key and returns its key text. The screen is brought
-  // up to date first: this is the one moment output is flushed.
+  // up to date first.
   virtual std::string ReadKey() = 0;
+  // Brings the screen up to date now: before a step that does not wait for a
+  // key (a save, a deletion, printing, starting another program).
+  virtual void Present() = 0;
   // Returns the next key text if one is waiting, else the empty text.
   virtual std::string PollKey() = 0;
+  // Refused keys read in one burst ring the bell once.
   virtual void Bell() = 0;
   virtual void Tone(int hertz, int ticks) = 0;
 

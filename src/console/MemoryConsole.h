@@ -28,6 +28,9 @@ class MemoryConsole : public Console {
 
   std::string ReadKey() override;
   std::string PollKey() override;
+  void Present() override { ++presents_; }
+  // How often the screen was presented outside a key read.
+  int Presents() const { return presents_; }
   void Bell() override { sounds_.push_back("bell"); }
   void Tone(int hertz, int ticks) override {
     sounds_.push_back("tone " + std::to_string(hertz) + "/" + std::to_string(ticks));
@@ -43,6 +46,7 @@ class MemoryConsole : public Console {
   std::deque<std::string> keys_;
   std::vector<std::string> sounds_;
   std::function<void(const MemoryConsole&)> onEveryKey_;
+  int presents_ = 0;
 };
 
 }  // namespace cnf

@@ -1,6 +1,5 @@
 #include "console/TerminalConsole.h"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -16,19 +15,42 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/CodePage437.h"
 #include "console/KeyDecoder.h"
+#include "console/Renderer.h"
 #include "console/TerminalModes.h"
+
+// Last: term.h defines capability names (columns, lines) as macros.
+#include <curses.h>
+#include <term.h>
 
 namespace cnf {
 namespace {
 
-// Signals that end the program; the terminal is put back before they do.
-constexpr std::array<int, 9> kEndingSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                               SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// The key that asks for the whole screen to be drawn again (Ctrl-L).
+constexpr std::string_view kRepaintKey = "\x0c";
+
+// Bytes the signal handlers write into the wake-up pipe.
+constexpr char kWakeResize = 1;
+constexpr char kWakeContinue = 2;
+
+// Every signal whose default action ends the process: the terminal is put
+// back before it does. (The real-time signals are added at run time.)
+constexpr std::array kEndingSignals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                                       SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
+                                       SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                       SIGPROF, SIGPOLL, SIGPWR,    SIGSYS};
+
+std::vector<int> EndingSignals() {
+  std::vector<int> signals(kEndingSignals.begin(), kEndingSignals.end());
+  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) signals.push_back(signo);
+  return signals;
+}
 
 // What the signal handlers may touch: plain data, prepared while the terminal
 // is taken over, so a handler needs nothing but write(), tcsetattr() and sigaction().
@@ -37,9 +59,11 @@ std::size_t g_restoreLength = 0;
 struct termios g_savedTermios;
 volatile sig_atomic_t g_armed = 0;
 volatile sig_atomic_t g_wakeFd = -1;
-std::array<struct sigaction, kEndingSignals.size()> g_previousActions;
-std::array<bool, kEndingSignals.size()> g_caught{};
+std::array<struct sigaction, _NSIG> g_previousActions;
+std::array<bool, _NSIG> g_caught{};
 struct sigaction g_previousResize;
+struct sigaction g_previousContinue;
+struct sigaction g_previousStop;
 
 void WriteAll(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -51,32 +75,54 @@ void WriteAll(int fd, const char* bytes, std::size_t length) {
   }
 }
 
+void WriteAll(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()); }
+
 void PutTerminalBack() {
   if (!g_armed) return;
   g_armed = 0;
-  WriteAll(STDOUT_FILENO, g_restoreBytes, g_restoreLength);
+  // Line mode first: once the normal screen is seen, the terminal is whole.
   ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
+  WriteAll(STDOUT_FILENO, g_restoreBytes, g_restoreLength);
 }
 
 extern "C" void OnEndingSignal(int signo, siginfo_t* info, void*) {
   const int savedErrno = errno;
   PutTerminalBack();
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-    if (kEndingSignals[i] == signo) ::sigaction(signo, &g_previousActions[i], nullptr);
-  }
+  if (signo > 0 && signo < _NSIG) ::sigaction(signo, &g_previousActions[signo], nullptr);
   // A real fault strikes again on return, now under the previous handler;
-  // a signal sent from outside has to be sent again.
+  // any other signal has to be sent again.
   const bool fault = signo == SIGSEGV || signo == SIGBUS || signo == SIGFPE || signo == SIGILL;
   if (!fault || info == nullptr || info->si_code <= 0) ::raise(signo);
   errno = savedErrno;
 }
 
-extern "C" void OnResize(int) {
+void Wake(char why) {
   const int savedErrno = errno;
   if (g_wakeFd >= 0) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t ignored = ::write(g_wakeFd, &byte, 1);
+    [[maybe_unused]] const ssize_t ignored = ::write(g_wakeFd, &why, 1);
   }
+  errno = savedErrno;
+}
+
+extern "C" void OnResize(int) { Wake(kWakeResize); }
+extern "C" void OnContinue(int) { Wake(kWakeContinue); }
+
+// A stop asked for from outside (kill -TSTP): the terminal is put back, the
+// program stops; on continuing, OnContinue has the terminal taken back.
+extern "C" void OnStop(int) {
+  const int savedErrno = errno;
+  PutTerminalBack();
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(SIGTSTP, &stop, &ours);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  ::raise(SIGTSTP);  // stops here until continued
+  ::sigaction(SIGTSTP, &ours, nullptr);
   errno = savedErrno;
 }
 
@@ -87,142 +133,95 @@ std::string Capability(const char* name) {
   return value;
 }
 
-// Terminfo padding ("$<5>") is a delay for curses to make; raw writes drop it.
-std::string WithoutPadding(std::string text) {
-  for (std::size_t at = text.find("$<"); at != std::string::npos; at = text.find("$<", at)) {
-    const std::size_t end = text.find('>', at);
-    if (end == std::string::npos) break;
-    text.erase(at, end - at + 1);
+TerminalCapabilities ReadCapabilities(const std::string& term) {
+  TerminalCapabilities caps;
+  caps.term = term;
+  for (const StringCapability& capability : StringCapabilities()) {
+    caps.*capability.field = WithoutPadding(Capability(capability.name));
   }
-  return text;
-}
-
-bool StartsWithAny(std::string_view text, std::initializer_list<std::string_view> prefixes) {
-  for (auto prefix : prefixes) {
-    if (text.starts_with(prefix)) return true;
-  }
-  return false;
-}
-
-// How the cursor shape is set: the terminal's Ss/Se, else xterm's DECSCUSR or
-// the Linux console's own sequence where TERM says so, else not at all.
-struct CursorStyle {
-  std::string underline, block, reset;
-};
-
-CursorStyle CursorStyleFor(std::string_view term) {
-  const std::string set = Capability("Ss");
-  if (!set.empty()) {
-    CursorStyle style{::tiparm(set.c_str(), 4), ::tiparm(set.c_str(), 2), Capability("Se")};
-    // Se usually forces a block; DECSCUSR 0 gives back the user's own choice.
-    if (set.find(" q") != std::string::npos) style.reset = "\x1b[0 q";
-    return style;
-  }
-  if (StartsWithAny(term, {"xterm", "rxvt", "screen", "tmux", "vte", "gnome", "konsole",
-                           "alacritty", "kitty", "foot", "st-", "wezterm"})) {
-    return {"\x1b[4 q", "\x1b[2 q", "\x1b[0 q"};
-  }
-  if (term == "linux" || term.starts_with("linux-")) return {"\x1b[?2c", "\x1b[?6c", "\x1b[?0c"};
-  return {};
-}
-
-// The ANSI colour number of each PC colour 0-7 (PC 1 is blue, ANSI 1 is red).
-constexpr std::array<short, 8> kAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// Visible ASCII for CP437 bytes 128-255 where the locale cannot show them.
-constexpr std::string_view kHighStandIns =
-    "CueaaaaceeeiiiAA"
-    "EaAooouuyOUcLYPf"
-    "aiounNao?--%%!<>"
-    "###|++++++|+++++"
-    "++++-++++++++-++"
-    "+++++++++++#####"
-    "aBGpSsutFOOd8fen"
-    "=+><()/~o..vn2# ";
-
-// Stand-ins for the PC glyphs of bytes 0-31 and 127.
-constexpr std::string_view kLowStandIns = " OO*****#o#Mf**o><|!PS-|^v><L-^v";
-static_assert(kHighStandIns.size() == 128 && kLowStandIns.size() == 32);
-
-enum class Line : std::uint8_t { V, H, UL, UR, LL, LR, LT, RT, TT, BT, X };
-struct BoxGlyph {
-  Line line;
-  bool doubled;
-};
-// CP437 179-218: the shape of each box character, and whether it is all double lines.
-constexpr std::array<BoxGlyph, 40> kBoxGlyphs = {{
-    {Line::V, false},  {Line::RT, false}, {Line::RT, false}, {Line::RT, false}, {Line::UR, false},
-    {Line::UR, false}, {Line::RT, true},  {Line::V, true},   {Line::UR, true},  {Line::LR, true},
-    {Line::LR, false}, {Line::LR, false}, {Line::UR, false}, {Line::LL, false}, {Line::BT, false},
-    {Line::TT, false}, {Line::LT, false}, {Line::H, false},  {Line::X, false},  {Line::LT, false},
-    {Line::LT, false}, {Line::LL, true},  {Line::UL, true},  {Line::BT, true},  {Line::TT, true},
-    {Line::LT, true},  {Line::H, true},   {Line::X, true},   {Line::BT, false}, {Line::BT, false},
-    {Line::TT, false}, {Line::TT, false}, {Line::LL, false}, {Line::LL, false}, {Line::UL, false},
-    {Line::UL, false}, {Line::X, false},  {Line::X, false},  {Line::LR, false}, {Line::UL, false},
-}};
-
-// The size message, cut at blanks into lines no wider than the terminal.
-std::vector<std::string> SizeMessage(int rows, int columns) {
-  const std::string text = "This program needs a terminal of at least " + std::to_string(kColumns) +
-                           " x " + std::to_string(kRows) + "; this one is " +
-                           std::to_string(columns) + " x " + std::to_string(rows) + ".";
-  const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = std::min(start + width, text.size());
-    if (end < text.size()) {
-      const std::size_t blank = text.rfind(' ', end);
-      if (blank != std::string::npos && blank > start) end = blank;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end;
-    while (start < text.size() && text[start] == ' ') ++start;
-  }
-  return lines;
+  caps.autoMargins = ::tigetflag("am") > 0;
+  caps.newlineGlitch = ::tigetflag("xenl") > 0;
+  caps.backColourErase = ::tigetflag("bce") > 0;
+  caps.moveInStandout = ::tigetflag("msgr") > 0;
+  caps.colours = ::tigetnum("colors");
+  const char* noColour = std::getenv("NO_COLOR");
+  caps.noColour = noColour != nullptr && *noColour != '\0';
+  caps.utf8 = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+  return caps;
 }
 
 }  // namespace
 
 struct TerminalConsole::State {
-  enum class Colours : std::uint8_t { None, Eight, Sixteen };
   using Clock = KeyDecoder::Clock;
 
-  SCREEN* screen = nullptr;
   bool open = false;
   int wakeRead = -1;
   int wakeWrite = -1;
   KeyDecoder decoder;
-  Colours colours = Colours::None;
-  bool utf8 = true;
-  CursorStyle cursorStyle;
+  std::optional<Renderer> renderer;
+  // On after the terminal is taken over and after a stop; off on every way out
+  // (restore before exec, ending signals, a stop).
   TerminalModes modes;
-
-  std::array<short, 16 * 8> pairs{};  // colour pair per (foreground, background); 0 = none yet
-  short nextPair = 1;
-  std::array<chtype, 11> singleLines{};  // line-drawing characters, indexed by Line
-  std::array<chtype, 11> doubleLines{};
-
-  Surface rendered;
-  bool redrawAll = true;
+  struct termios raw {};
   bool tooSmall = false;
-  int cursorVisible = -1;  // as last given to curs_set; -1 before the first render
-  int sentShape = -1;      // the CursorShape last sent; -1 when unknown
+  int height = kRows;
+  int width = kColumns;
+  bool bellPending = false;
+  std::string lookahead;  // a key decoded early, to know whether more keys wait
 
   std::string NextKey(const Surface& surface, const Cursor& cursor, bool wait);
+  std::string TakeKey();
+  bool KeyWaiting();
+  void ReadInput();
   void Render(const Surface& surface, const Cursor& cursor);
   void Resized();
-  void DrawCell(int row, int column, Cell cell);
-  void Style(std::uint8_t attribute, attr_t& attributes, short& pair);
-  short Pair(short foreground, short background);
+  void Continued();
+  void Repaint();
   [[noreturn]] void TerminalLost();
 };
+
+// The next decoded key the screen may act on: Ctrl-L is answered here, and
+// keys typed while the screen is not shown (terminal too small) are dropped.
+std::string TerminalConsole::State::TakeKey() {
+  if (!lookahead.empty()) return std::exchange(lookahead, {});
+  for (;;) {
+    std::string key = decoder.Next(Clock::now());
+    if (key.empty()) return key;
+    if (key == kRepaintKey) {
+      Repaint();
+    } else if (!tooSmall) {
+      return key;
+    }
+  }
+}
+
+// Whether a key is typed ahead, already read or waiting on the terminal.
+bool TerminalConsole::State::KeyWaiting() {
+  if (lookahead.empty()) lookahead = TakeKey();
+  if (lookahead.empty()) {
+    struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
+    if (::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadInput();
+    lookahead = TakeKey();
+  }
+  return !lookahead.empty();
+}
+
+void TerminalConsole::State::ReadInput() {
+  char bytes[4096];
+  const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+  if (got > 0) {
+    decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Clock::now());
+  } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+    TerminalLost();
+  }
+}
 
 std::string TerminalConsole::State::NextKey(const Surface& surface, const Cursor& cursor,
                                             bool wait) {
   if (!open) return {};
   for (;;) {
-    std::string key = decoder.Next(Clock::now());
+    std::string key = TakeKey();
     if (!key.empty()) return key;
     Render(surface, cursor);
 
@@ -238,142 +237,56 @@ std::string TerminalConsole::State::NextKey(const Surface& surface, const Cursor
     }
     if ((fds[1].revents & POLLIN) != 0) {
       char drain[64];
-      while (::read(wakeRead, drain, sizeof drain) > 0) {
+      bool continued = false;
+      for (ssize_t got; (got = ::read(wakeRead, drain, sizeof drain)) > 0;) {
+        continued = continued || std::memchr(drain, kWakeContinue, static_cast<std::size_t>(got));
       }
+      if (continued) Continued();
       Resized();
     }
-    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-      char bytes[512];
-      const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
-      if (got > 0) {
-        decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Clock::now());
-      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-        TerminalLost();
-      }
-    }
-    if (!wait) return decoder.Next(Clock::now());
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadInput();
+    if (!wait) return TakeKey();
   }
 }
 
 // The terminal is gone (hung up, closed): nobody is left to answer.
 void TerminalConsole::State::TerminalLost() {
   g_armed = 0;
-  ::endwin();
   ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
   std::_Exit(1);
 }
 
 void TerminalConsole::State::Render(const Surface& surface, const Cursor& cursor) {
-  if (tooSmall) return;  // the size message stays until the terminal grows
-  for (int row = 1; row <= kRows; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      const Cell& cell = surface.At(row, column);
-      if (redrawAll || cell != rendered.At(row, column)) DrawCell(row, column, cell);
-    }
-  }
-  rendered = surface;
-  redrawAll = false;
-
-  const bool visible = cursor.visible && cursor.row >= 1 && cursor.row <= kRows &&
-                       cursor.column >= 1 && cursor.column <= kColumns + 1;
-  ::wmove(stdscr, std::clamp(cursor.row, 1, kRows) - 1, std::clamp(cursor.column, 1, kColumns) - 1);
-  bool shapeLost = false;
-  if (static_cast<int>(visible) != cursorVisible) {
-    ::curs_set(visible ? 1 : 0);  // sent at once
-    cursorVisible = visible ? 1 : 0;
-    shapeLost = true;  // the Linux console's cnorm resets the shape too
-  }
-  // The shape goes out before the screen update, so the update ends the output.
-  const int shape = static_cast<int>(cursor.shape);
-  if (visible && (shape != sentShape || shapeLost)) {
-    const std::string& bytes =
-        cursor.shape == CursorShape::Block ? cursorStyle.block : cursorStyle.underline;
-    WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
-    sentShape = shape;
-  }
-  ::wnoutrefresh(stdscr);
-  ::doupdate();
+  std::string out;
+  if (!tooSmall) out = renderer->Update(surface, cursor);
+  if (bellPending) out += renderer->Bell();  // one bell however many keys were refused
+  bellPending = false;
+  WriteAll(out);
 }
 
 void TerminalConsole::State::Resized() {
   struct winsize size {};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    ::resizeterm(size.ws_row, size.ws_col);
+    height = size.ws_row;
+    width = size.ws_col;
   }
-  int rows = 0;
-  int columns = 0;
-  getmaxyx(stdscr, rows, columns);
-  tooSmall = rows < kRows || columns < kColumns;
-  wattrset(stdscr, A_NORMAL);
-  ::werase(stdscr);
-  ::clearok(curscr, TRUE);
-  redrawAll = true;
-  if (!tooSmall) return;  // the next render draws the whole surface
-  int row = 0;
-  for (const std::string& line : SizeMessage(rows, columns)) {
-    if (row >= rows) break;
-    mvwaddnstr(stdscr, row++, 0, line.c_str(), columns);
-  }
-  ::curs_set(0);
-  cursorVisible = 0;
-  ::wnoutrefresh(stdscr);
-  ::doupdate();
+  tooSmall = height < kRows || width < kColumns;
+  renderer->SetTerminalSize(height, width);
+  renderer->Invalidate();
+  // The next render draws the whole surface; a terminal too small gets the message now.
+  if (tooSmall) WriteAll(renderer->SizeNotice(height, width));
 }
 
-short TerminalConsole::State::Pair(short foreground, short background) {
-  short& pair = pairs[static_cast<std::size_t>(foreground * 8 + background)];
-  if (pair == 0 && nextPair < COLOR_PAIRS && ::init_pair(nextPair, foreground, background) == OK) {
-    pair = nextPair++;
-  }
-  return pair;
+// Back from a stop: whoever had the terminal meanwhile changed its modes and screen.
+void TerminalConsole::State::Continued() {
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  WriteAll(renderer->Start() + modes.on);
+  g_armed = 1;
 }
 
-void TerminalConsole::State::Style(std::uint8_t attribute, attr_t& attributes, short& pair) {
-  const int foreground = attribute & 15;
-  const int background = (attribute >> 4) & 7;
-  attributes = (attribute & 0x80) != 0 ? A_BLINK : A_NORMAL;
-  pair = 0;
-  if (colours == Colours::None) {
-    // Light and red backgrounds mark title bands and prompt frames: show them reversed.
-    if (background == 7 || background == 4) attributes |= A_REVERSE;
-    if (foreground >= 8) attributes |= A_BOLD;
-    return;
-  }
-  short ansi = kAnsiColour[static_cast<std::size_t>(foreground & 7)];
-  if (foreground >= 8) {
-    if (colours == Colours::Sixteen) {
-      ansi = static_cast<short>(ansi + 8);
-    } else {
-      attributes |= A_BOLD;
-    }
-  }
-  pair = Pair(ansi, kAnsiColour[static_cast<std::size_t>(background)]);
-}
-
-void TerminalConsole::State::DrawCell(int row, int column, Cell cell) {
-  attr_t attributes = 0;
-  short pair = 0;
-  Style(cell.attr, attributes, pair);
-  wchar_t text[CCHARW_MAX + 1] = {};
-  if (utf8) {
-    text[0] = static_cast<wchar_t>(Cp437ToUnicode(cell.ch));
-    if (::wcwidth(text[0]) != 1) text[0] = L'?';
-  } else if (cell.ch >= 179 && cell.ch <= 218) {
-    const BoxGlyph glyph = kBoxGlyphs[cell.ch - 179];
-    const chtype line =
-        (glyph.doubled ? doubleLines : singleLines)[static_cast<std::size_t>(glyph.line)];
-    text[0] = static_cast<wchar_t>(line & A_CHARTEXT);
-    attributes |= line & A_ALTCHARSET;
-  } else if (cell.ch >= 128) {
-    text[0] = static_cast<wchar_t>(kHighStandIns[cell.ch - 128]);
-  } else if (cell.ch < 32) {
-    text[0] = static_cast<wchar_t>(kLowStandIns[cell.ch]);
-  } else {
-    text[0] = cell.ch == 127 ? L'^' : static_cast<wchar_t>(cell.ch);
-  }
-  cchar_t glyph;
-  ::setcchar(&glyph, text, attributes, pair, nullptr);
-  mvwadd_wch(stdscr, row - 1, column - 1, &glyph);
+void TerminalConsole::State::Repaint() {
+  renderer->Invalidate();
+  if (tooSmall) WriteAll(renderer->SizeNotice(height, width));
 }
 
 TerminalConsole::TerminalConsole() : state_(std::make_unique<State>()) {}
@@ -388,6 +301,29 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
     error = std::string("cannot read the terminal settings: ") + std::strerror(errno);
     return nullptr;
   }
+  const char* termName = std::getenv("TERM");
+  const std::string term = termName != nullptr ? termName : "";
+  if (term.empty()) {
+    error = "the TERM environment variable is not set";
+    return nullptr;
+  }
+  int status = 0;
+  if (::setupterm(term.c_str(), STDOUT_FILENO, &status) != OK) {
+    error = "cannot use the terminal type '" + term + "' (is TERM set right?)";
+    return nullptr;
+  }
+  const TerminalCapabilities caps = ReadCapabilities(term);
+  std::vector<KeyDecoder::Binding> bindings;
+  for (const auto& capability : KeyDecoder::TerminfoKeys()) {
+    std::string bytes = Capability(capability.name);
+    if (!bytes.empty()) bindings.push_back({std::move(bytes), capability.key});
+  }
+  ::del_curterm(cur_term);
+  if (caps.cup.empty()) {
+    error = "the terminal type '" + term + "' cannot place the cursor";
+    return nullptr;
+  }
+
   std::unique_ptr<TerminalConsole> console(new TerminalConsole());
   State& s = *console->state_;
   int wake[2];
@@ -397,116 +333,62 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   }
   s.wakeRead = wake[0];
   s.wakeWrite = wake[1];
+  s.modes = ModesFor(term);
+  s.decoder = KeyDecoder(bindings, KeyDecoder::EscapeWaitFrom(std::getenv("ESCDELAY")));
+  TerminalProfile profile(caps);
+  if (caps.utf8) {
+    for (int ch = 0; ch < 256; ++ch) {
+      const auto byte = static_cast<unsigned char>(ch);
+      if (::wcwidth(static_cast<wchar_t>(Cp437ToUnicode(byte))) != 1) {
+        profile.ReplaceWithQuestionMark(byte);
+      }
+    }
+  }
+  s.renderer.emplace(caps, std::move(profile));
 
-  // The handlers go in before curses starts, so it keeps its own out of the way.
+  const std::string restore = s.renderer->Finish() + s.modes.off;
+  g_restoreLength = std::min(restore.size(), sizeof g_restoreBytes);
+  std::memcpy(g_restoreBytes, restore.data(), g_restoreLength);
+
   g_wakeFd = s.wakeWrite;
-  struct sigaction resize {};
-  resize.sa_handler = OnResize;
-  sigemptyset(&resize.sa_mask);
-  resize.sa_flags = SA_RESTART;
-  ::sigaction(SIGWINCH, &resize, &g_previousResize);
+  struct sigaction wakeUp {};
+  sigemptyset(&wakeUp.sa_mask);
+  wakeUp.sa_flags = SA_RESTART;
+  wakeUp.sa_handler = OnResize;
+  ::sigaction(SIGWINCH, &wakeUp, &g_previousResize);
+  wakeUp.sa_handler = OnContinue;
+  ::sigaction(SIGCONT, &wakeUp, &g_previousContinue);
+  ::sigaction(SIGTSTP, nullptr, &g_previousStop);
+  if (g_previousStop.sa_handler != SIG_IGN) {
+    wakeUp.sa_handler = OnStop;
+    ::sigaction(SIGTSTP, &wakeUp, nullptr);
+  }
   struct sigaction ending {};
   ending.sa_sigaction = OnEndingSignal;
   sigemptyset(&ending.sa_mask);
   ending.sa_flags = SA_SIGINFO;
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-    ::sigaction(kEndingSignals[i], nullptr, &g_previousActions[i]);
+  for (const int signo : EndingSignals()) {
+    ::sigaction(signo, nullptr, &g_previousActions[signo]);
     // A signal ignored by whoever started us (nohup) stays ignored.
-    g_caught[i] = g_previousActions[i].sa_handler != SIG_IGN;
-    if (g_caught[i]) ::sigaction(kEndingSignals[i], &ending, nullptr);
+    g_caught[signo] = g_previousActions[signo].sa_handler != SIG_IGN;
+    if (g_caught[signo]) ::sigaction(signo, &ending, nullptr);
   }
 
-  const char* termName = std::getenv("TERM");
-  const std::string term = termName != nullptr ? termName : "";
-  if (term.empty()) {
-    error = "the TERM environment variable is not set";
-    console->Restore();
-    return nullptr;
-  }
-  s.screen = ::newterm(nullptr, stdout, stdin);
-  if (s.screen == nullptr) {
-    error = "cannot use the terminal type '" + term + "' (is TERM set right?)";
-    console->Restore();
-    return nullptr;
-  }
-  ::set_term(s.screen);
-  s.open = true;
-  if (Capability("cup").empty()) {
-    console->Restore();
-    error = "the terminal type '" + term + "' cannot place the cursor";
-    return nullptr;
-  }
-
-  ::raw();
-  ::noecho();
-  ::nonl();
-  ::keypad(stdscr, FALSE);
-  ::intrflush(stdscr, FALSE);
-  ::typeahead(-1);  // always finish an update: the keys are ours to read
-  ::leaveok(stdscr, FALSE);
   // Every byte as typed: no flow control (Ctrl-S, Ctrl-Q), no signals (Ctrl-C,
-  // Ctrl-Z), no literal-next (Ctrl-V), no CR/NL translation, all eight bits.
-  struct termios raw {};
-  if (::tcgetattr(STDIN_FILENO, &raw) == 0) {
-    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT |
+  // Ctrl-Z), no literal-next (Ctrl-V), no CR/NL translation, all eight bits;
+  // output exactly as written.
+  s.raw = g_savedTermios;
+  s.raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT |
                                           PARMRK | INPCK);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-    raw.c_cflag = (raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    ::def_prog_mode();
-  }
-
-  const char* noColour = std::getenv("NO_COLOR");
-  if (::has_colors() && (noColour == nullptr || *noColour == '\0') && ::start_color() == OK) {
-    s.colours = COLORS >= 16 ? State::Colours::Sixteen : State::Colours::Eight;
-    // Every cell carries its own colour pair; with the terminal's default colours
-    // as pair 0, curses does not set white on black again after each update.
-    ::use_default_colors();
-  }
-  s.utf8 = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
-  if (!s.utf8) {
-    // Single lines from the terminal's own line-drawing set; double lines only
-    // where the terminal has them too.
-    s.singleLines = {ACS_VLINE, ACS_HLINE, ACS_ULCORNER, ACS_URCORNER, ACS_LLCORNER, ACS_LRCORNER,
-                     ACS_LTEE,  ACS_RTEE,  ACS_TTEE,     ACS_BTEE,     ACS_PLUS};
-    const std::array<const cchar_t*, 11> doubleLines = {
-        WACS_D_VLINE,    WACS_D_HLINE,    WACS_D_ULCORNER, WACS_D_URCORNER,
-        WACS_D_LLCORNER, WACS_D_LRCORNER, WACS_D_LTEE,     WACS_D_RTEE,
-        WACS_D_TTEE,     WACS_D_BTEE,     WACS_D_PLUS};
-    const std::string acsc = Capability("acsc");  // pairs: line character, terminal's byte
-    for (std::size_t i = 0; i < doubleLines.size(); ++i) {
-      wchar_t text[CCHARW_MAX + 1];
-      attr_t attributes = 0;
-      short pair = 0;
-      ::getcchar(doubleLines[i], text, &attributes, &pair, nullptr);
-      bool listed = false;
-      for (std::size_t at = 0; at + 1 < acsc.size(); at += 2) {
-        listed = listed || static_cast<wchar_t>(acsc[at]) == text[0];
-      }
-      s.doubleLines[i] = (attributes & A_ALTCHARSET) != 0 && listed
-                             ? (static_cast<chtype>(text[0]) & A_CHARTEXT) | A_ALTCHARSET
-                             : s.singleLines[i];
-    }
-  }
-
-  std::vector<KeyDecoder::Binding> bindings;
-  for (const auto& capability : KeyDecoder::TerminfoKeys()) {
-    std::string bytes = Capability(capability.name);
-    if (!bytes.empty()) bindings.push_back({std::move(bytes), capability.key});
-  }
-  s.decoder = KeyDecoder(bindings, KeyDecoder::EscapeWaitFrom(std::getenv("ESCDELAY")));
-  s.cursorStyle = CursorStyleFor(term);
-  s.modes = ModesFor(term);
-  WriteAll(STDOUT_FILENO, s.modes.on.data(), s.modes.on.size());
-
-  const std::string restore = WithoutPadding(Capability("sgr0") + s.cursorStyle.reset +
-                                             Capability("cnorm") + Capability("rmcup")) +
-                              s.modes.off;
-  g_restoreLength = std::min(restore.size(), sizeof g_restoreBytes);
-  std::memcpy(g_restoreBytes, restore.data(), g_restoreLength);
+  s.raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  s.raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  s.raw.c_cflag = (s.raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+  s.raw.c_cc[VMIN] = 1;
+  s.raw.c_cc[VTIME] = 0;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &s.raw);
+  s.open = true;
   g_armed = 1;
+  WriteAll(s.renderer->Start() + s.modes.on);
 
   s.Resized();  // a terminal too small from the start gets the size message at once
   return console;
@@ -517,19 +399,17 @@ void TerminalConsole::Restore() {
   if (s.open) {
     s.open = false;
     g_armed = 0;
-    ::endwin();
-    WriteAll(STDOUT_FILENO, s.cursorStyle.reset.data(), s.cursorStyle.reset.size());
-    WriteAll(STDOUT_FILENO, s.modes.off.data(), s.modes.off.size());
+    WriteAll(s.renderer->Finish() + s.modes.off);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
-    ::delscreen(s.screen);
-    s.screen = nullptr;
   }
   if (s.wakeWrite >= 0) {
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-      if (g_caught[i]) ::sigaction(kEndingSignals[i], &g_previousActions[i], nullptr);
-      g_caught[i] = false;
+    for (const int signo : EndingSignals()) {
+      if (g_caught[signo]) ::sigaction(signo, &g_previousActions[signo], nullptr);
+      g_caught[signo] = false;
     }
     ::sigaction(SIGWINCH, &g_previousResize, nullptr);
+    ::sigaction(SIGCONT, &g_previousContinue, nullptr);
+    ::sigaction(SIGTSTP, &g_previousStop, nullptr);
     g_wakeFd = -1;
     ::close(s.wakeRead);
     ::close(s.wakeWrite);
@@ -540,12 +420,20 @@ void TerminalConsole::Restore() {
 std::string TerminalConsole::ReadKey() { return state_->NextKey(surface_, cursor_, true); }
 std::string TerminalConsole::PollKey() { return state_->NextKey(surface_, cursor_, false); }
 
-void TerminalConsole::Bell() {
-  if (state_->open) ::beep();
+void TerminalConsole::Present() {
+  if (state_->open) state_->Render(surface_, cursor_);
 }
 
+void TerminalConsole::Bell() {
+  if (state_->open) state_->bellPending = true;
+}
+
+// The terminal has only the bell for a tone. Refused keys typed ahead ring
+// once, with the update after the last of them.
 void TerminalConsole::Tone(int, int) {
-  if (state_->open) ::beep();
+  if (!state_->open) return;
+  state_->bellPending = true;
+  if (!state_->KeyWaiting()) state_->Render(surface_, cursor_);
 }
 
 }  // namespace cnf

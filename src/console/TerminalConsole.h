@@ -7,9 +7,9 @@
 
 namespace cnf {
 
-// The console on a real terminal, over ncursesw: raw keys decoded into PC key
-// texts, the surface rendered in the terminal's colours and characters, only
-// the changed cells sent, once, just before a key is awaited.
+// The console on a real terminal: raw mode, signals, resize, keys read and
+// decoded into PC key texts, and the renderer's bytes written out before a key
+// is awaited and whenever the program presents the screen.
 class TerminalConsole : public Console {
  public:
   // Takes over the terminal on standard input and output; nullptr and the
@@ -22,6 +22,7 @@ class TerminalConsole : public Console {
 
   std::string ReadKey() override;
   std::string PollKey() override;
+  void Present() override;
   void Bell() override;
   void Tone(int hertz, int ticks) override;
 

@@ -117,6 +117,7 @@ void EraseDataFiles(Program& program) {
     console.ReadKey();
     return;
   }
+  console.Present();
   DeleteFile(name, program.KeyResult);
   if (program.KeyResult != 0) {
     // The file stays; the operator must know it was not erased.

@@ -243,6 +243,10 @@ struct termios PtyTerminal::Settings() const {
   return settings;
 }
 
+void PtyTerminal::SetSettings(const struct termios& settings) {
+  ::tcsetattr(master_, TCSANOW, &settings);
+}
+
 void PtyTerminal::Resize(int rows, int columns) {
   struct winsize size {};
   size.ws_row = static_cast<unsigned short>(rows);

@@ -72,6 +72,8 @@ class PtyTerminal {
   const std::string& Output() const { return output_; }
   // The terminal settings the program left on the pseudo-terminal.
   struct termios Settings() const;
+  // Changes them, as a shell does while it has the terminal.
+  void SetSettings(const struct termios& settings);
 
   void Resize(int rows, int columns);
   void Signal(int signo);

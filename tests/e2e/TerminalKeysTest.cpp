@@ -91,9 +91,10 @@ TEST_P(OnTerminal, MenuKeysKeepTheMenu) {
   ASSERT_TRUE(t.WaitQuiet(50ms));
   const int bells = t.Bells();
   const std::size_t bytes = t.BytesReceived();
-  for (const std::string& key : {std::string("\x1b"), Key("kf1"), Key("knp"), std::string("x")}) {
-    t.Send(key);
-  }
+  for (const std::string& key : {std::string("\x1b"), Key("kf1"), Key("knp")}) t.Send(key);
+  EXPECT_TRUE(t.WaitUntil([&] { return t.Bells() >= bells + 1; }));
+  EXPECT_TRUE(t.WaitQuiet(100ms));
+  t.Send("x");  // alone: refused keys read together ring once
   EXPECT_TRUE(t.WaitUntil([&] { return t.Bells() >= bells + 2; }));
   EXPECT_TRUE(t.WaitQuiet(100ms));
   EXPECT_EQ(t.Bells(), bells + 2);
@@ -197,8 +198,11 @@ TEST_F(TerminalSession, ModifiedKeysEndAFieldAndForeignCharactersAreRefused) {
   t.Send(std::string(kHome) + kCtrlEnd);
   ASSERT_TRUE(t.WaitUntil([&] { return t.Text(row, kCategoryColumn, 3) == "---"; }));
   const int bells = t.Bells();
-  t.Send("\xe2\x82\xac");      // the euro sign
+  // Each refused on its own: one bell apiece (keys of one burst share a bell).
+  t.Send("\xe2\x82\xac");  // the euro sign
+  EXPECT_TRUE(t.WaitUntil([&] { return t.Bells() == bells + 1; }));
   t.Send("\xf0\x9f\x98\x80");  // an emoji
+  EXPECT_TRUE(t.WaitUntil([&] { return t.Bells() == bells + 2; }));
   t.Send("e");
   EXPECT_TRUE(t.WaitUntil([&] { return t.Text(row, kCategoryColumn, 2) == "e-"; }))
       << t.ScreenText();

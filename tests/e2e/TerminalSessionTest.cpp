@@ -34,12 +34,17 @@ TEST_F(TerminalSession, DrawsTheMainMenuInColour) {
   EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
 
   // PC colours, not ANSI numbers: blue 1 is ANSI 4, red 4 is ANSI 1, yellow 14 is bright 3.
+  // A blank shows no foreground (-1 here): only its background is checked.
   struct Colours {
     int row, column, foreground, background;
   };
-  for (const Colours& c : {Colours{1, 1, 15, 4}, Colours{4, 19, 12, 7}, Colours{4, 21, 15, 0},
-                           Colours{19, 17, 15, 1}, Colours{7, 9, 11, 0}, Colours{9, 7, 7, 0}}) {
-    EXPECT_EQ(t.Foreground(c.row, c.column), c.foreground) << c.row << "," << c.column;
+  for (const Colours& c :
+       {Colours{1, 1, -1, 4}, Colours{2, 3, 15, 0}, Colours{4, 19, -1, 7}, Colours{4, 22, 15, 0},
+        Colours{19, 17, 15, 1}, Colours{7, 9, 11, 0}, Colours{9, 7, 7, 0}}) {
+    if (c.foreground >= 0) {
+      EXPECT_NE(t.Text(c.row, c.column), " ") << c.row << "," << c.column;
+      EXPECT_EQ(t.Foreground(c.row, c.column), c.foreground) << c.row << "," << c.column;
+    }
     EXPECT_EQ(t.Background(c.row, c.column), c.background) << c.row << "," << c.column;
   }
 }
@@ -64,8 +69,8 @@ TEST_P(TerminalWithoutColour, StaysLegible) {
   EXPECT_FALSE(t.Reverse(9, 7));
   EXPECT_TRUE(t.Reverse(4, 19));   // title band, grey
   EXPECT_TRUE(t.Reverse(19, 17));  // prompt frame, red
-  EXPECT_FALSE(t.Reverse(4, 21));
-  EXPECT_TRUE(t.Bold(4, 21));
+  EXPECT_FALSE(t.Reverse(4, 22));
+  EXPECT_TRUE(t.Bold(4, 22));  // "C" of the title, bright white
   EXPECT_FALSE(t.Bold(9, 7));
   EXPECT_TRUE(t.CursorVisible());
 }
@@ -201,7 +206,10 @@ TEST_P(MenuIgnores, KeysThatAreNoChoice) {
   ASSERT_TRUE(t.WaitQuiet(50ms));
   const int bells = t.Bells();
   const std::size_t bytes = t.BytesReceived();
-  t.Send(GetParam().bytes + "x");
+  t.Send(GetParam().bytes);
+  EXPECT_TRUE(t.WaitQuiet(100ms));
+  EXPECT_EQ(t.Bells(), bells + GetParam().bells);
+  t.Send("x");
   EXPECT_TRUE(t.WaitUntil([&] { return t.Bells() >= bells + GetParam().bells + 1; }));
   EXPECT_TRUE(t.WaitQuiet(100ms));
   EXPECT_EQ(t.Bells(), bells + GetParam().bells + 1);
@@ -258,9 +266,10 @@ TEST_F(TerminalSession, ResizeShowsTheSizeNeededThenTheMenu) {
   EXPECT_EQ(t.Row(26), std::string(100, ' '));
 }
 
-// A resize in the middle of a field: the size message while too small, then
-// the screen, the text and the cursor as they were, with what was typed
-// meanwhile; typing goes on in place and the text is saved.
+// A resize in the middle of a field: the size message while too small, and
+// keys typed meanwhile do nothing (the operator cannot see what they would
+// do); then the screen, the text and the cursor exactly as they were, and
+// typing goes on in place and the text is saved.
 TEST_F(TerminalSession, ResizeInAFieldKeepsTheEdit) {
   PtyTerminal& t = Start();
   ASSERT_TRUE(WaitForMenu());
@@ -272,30 +281,31 @@ TEST_F(TerminalSession, ResizeInAFieldKeepsTheEdit) {
            t.CursorColumn() == kCategoryColumn + 2 &&
            t.CursorShape() == VTERM_PROP_CURSORSHAPE_BLOCK;
   })) << t.ScreenText();
-  std::string expected = t.ScreenText();
-  expected.replace(expected.find("Abc--------"), 11, "AbXc-------");
+  const std::string expected = t.ScreenText();
 
   t.Resize(20, 60);
   ASSERT_TRUE(t.WaitUntil([&] { return t.ScreenText().find("is 60 x 20.") != std::string::npos; }))
       << t.ScreenText();
   t.Send("X");
+  t.Send(kF1);  // would leave the screen
+  ASSERT_TRUE(t.WaitQuiet(100ms));
   t.Resize(25, 80);
   EXPECT_TRUE(t.WaitUntil([&] {
     return t.ScreenText() == expected && t.CursorRow() == 8 &&
-           t.CursorColumn() == kCategoryColumn + 3 && t.CursorVisible() &&
+           t.CursorColumn() == kCategoryColumn + 2 && t.CursorVisible() &&
            t.CursorShape() == VTERM_PROP_CURSORSHAPE_BLOCK;
   })) << t.ScreenText();
   t.Send("Y");
   EXPECT_TRUE(t.WaitUntil([&] {
-    return t.Text(8, kCategoryColumn, 11) == "AbXYc------" &&
-           t.CursorColumn() == kCategoryColumn + 4;
+    return t.Text(8, kCategoryColumn, 11) == "AbYc-------" &&
+           t.CursorColumn() == kCategoryColumn + 3;
   })) << t.ScreenText();
 
   t.Send(kF1);
   ASSERT_TRUE(WaitForMenu());
   std::vector<std::string> entries;
   ASSERT_TRUE(SaveAndStartQx(kF10, entries));
-  EXPECT_EQ(entries[1], "AbXYc");
+  EXPECT_EQ(entries[1], "AbYc");
 }
 
 }  // namespace
