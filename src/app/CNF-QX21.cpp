@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     case CommandAction::kVersion:
       return std::fputs(VersionText().c_str(), stdout) < 0 ? 1 : 0;
     case CommandAction::kUsageError:
+      std::fprintf(stderr, "cnf-qx21: %s\n", UsageProblem(arguments).c_str());
       std::fputs(kUsage.data(), stderr);
       return 2;
   }

@@ -14,6 +14,14 @@ CommandAction ParseArguments(const std::vector<std::string_view>& arguments) {
   return CommandAction::kUsageError;
 }
 
+std::string UsageProblem(const std::vector<std::string_view>& arguments) {
+  const std::string first(arguments.empty() ? std::string_view() : arguments[0]);
+  if (first == "--help" || first == "-h" || first == "--version") {
+    return first + " takes no arguments";
+  }
+  return (first.starts_with('-') ? "unknown option \"" : "unknown command \"") + first + "\"";
+}
+
 std::string HelpText() {
   return std::string(kUsage) +
          "\n"

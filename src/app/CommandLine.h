@@ -17,6 +17,8 @@ inline constexpr std::string_view kUsage =
     "usage: cnf-qx21 [--help | --version]\n"
     "       cnf-qx21 [-C DIR] list | get NAME... | get --all | set [NAME=VALUE...] | reset | "
     "check\n";
+// What is wrong with arguments that ParseArguments calls a usage error, in a few words.
+std::string UsageProblem(const std::vector<std::string_view>& arguments);
 std::string HelpText();
 std::string VersionText();
 

@@ -34,6 +34,10 @@ constexpr std::string_view kNotASettingsFile = ": not a settings file of ";
 constexpr std::string_view kNoSet = "entries 16 to 18 hold none of the graphics sets A to F";
 constexpr std::string_view kUnshowable =
     "some characters cannot be shown in this locale's character set and are shown as '?'";
+// get prints nothing then: a '?' read back by set would replace the character for good.
+constexpr std::string_view kUnshowableValues =
+    "some values hold characters this locale's character set cannot show; nothing was printed "
+    "(a UTF-8 locale shows them all, for example LC_ALL=C.UTF-8)";
 
 // A run's state: where the file is and what has been said so far.
 struct Run {
@@ -111,6 +115,7 @@ int Get(Run& run, const std::vector<std::string_view>& rest) {
   if (!table) return 1;
 
   bool complete = true;
+  std::string out;
   const GraphicsSet* graphics = GraphicsSetOf(*table);
   for (std::string_view name : names) {
     std::string value;
@@ -128,9 +133,10 @@ int Get(Run& run, const std::vector<std::string_view>& rest) {
         value = Cp437ToLocale((*table)[setting.entry], complete);
       }
     }
-    run.Say(all ? std::string(name) + "=" + value : value);
+    out += (all ? std::string(name) + "=" + value : value) + "\n";
   }
-  if (!complete) return run.Failure(kUnshowable);
+  if (!complete) return run.Failure(kUnshowableValues);
+  run.result.out += out;
   return 0;
 }
 
@@ -183,7 +189,8 @@ bool Assign(Run& run, std::string_view assignment, SettingsTable& table,
   return true;
 }
 
-// Lines of standard input as assignments; blank lines and CR line ends are let be.
+// Lines of standard input as assignments; blank lines, comment lines (starting
+// with '#' after any blanks) and CR line ends are let be.
 std::vector<std::string> InputAssignments(const SubcommandContext& context) {
   std::vector<std::string> lines;
   if (!context.readInput) return lines;
@@ -194,7 +201,8 @@ std::vector<std::string> InputAssignments(const SubcommandContext& context) {
     if (end == std::string::npos) end = input.size();
     std::string line = input.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(std::move(line));
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line[first] != '#') lines.push_back(std::move(line));
     start = end + 1;
   }
   return lines;

@@ -226,5 +226,26 @@ TEST(LocaleText, AnAsciiLocaleRefusesAndMarksWhatItCannotHold) {
   EXPECT_FALSE(complete);
 }
 
+// A value an ASCII locale cannot show is never printed as '?': set would read the '?'
+// back and replace the character for good.
+TEST(Subcommands, GetInALocaleThatCannotShowAValuePrintsNothing) {
+  test::TempFolder folder;
+  {
+    const Locale utf8("C.UTF-8");
+    ASSERT_EQ(RunCommand({"set", "heading.1=Caf\u00e9"}).status, 0);
+  }
+  const std::string before = test::ReadBytes("QX.CNF");
+  const Locale ascii("C");
+  for (const std::vector<std::string_view>& get :
+       {std::vector<std::string_view>{"get", "--all"}, {"get", "copies", "heading.1"}}) {
+    const SubcommandResult got = RunCommand(get);
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.out, "");
+    EXPECT_NE(got.err.find("nothing was printed"), std::string::npos) << got.err;
+  }
+  EXPECT_EQ(RunCommand({"get", "copies"}).out, "1\n") << "values it can show are printed";
+  EXPECT_EQ(test::ReadBytes("QX.CNF"), before);
+}
+
 }  // namespace
 }  // namespace cnf

@@ -67,15 +67,23 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(test::FolderListing(), "") << "answering writes no settings file";
 }
 
-TEST(CommandLine, AnyOtherArgumentIsAUsageError) {
+TEST(CommandLine, AnyOtherArgumentIsAUsageErrorThatSaysWhatIsWrong) {
   test::TempFolder folder;
-  const Outcome outcome = RunBinary({"--frobnicate"});
-  EXPECT_EQ(outcome.status, 2);
-  EXPECT_EQ(outcome.out, "");
-  EXPECT_EQ(outcome.err,
-            "usage: cnf-qx21 [--help | --version]\n"
-            "       cnf-qx21 [-C DIR] list | get NAME... | get --all | set [NAME=VALUE...] | "
-            "reset | check\n");
+  const std::string usage =
+      "usage: cnf-qx21 [--help | --version]\n"
+      "       cnf-qx21 [-C DIR] list | get NAME... | get --all | set [NAME=VALUE...] | "
+      "reset | check\n";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--frobnicate"}, "cnf-qx21: unknown option \"--frobnicate\"\n"},
+      {{"frobnicate"}, "cnf-qx21: unknown command \"frobnicate\"\n"},
+      {{"--help", "list"}, "cnf-qx21: --help takes no arguments\n"},
+  };
+  for (const auto& [arguments, problem] : cases) {
+    const Outcome outcome = RunBinary(arguments);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, problem + usage);
+  }
 }
 
 // The terminal is checked first; a settings file of another version stays as it was.
@@ -134,6 +142,12 @@ TEST(Subcommands, GetAllIntoSetLeavesTheFileByteForByte) {
   EXPECT_EQ(set.status, 0) << set.err;
   EXPECT_EQ(set.err, "");
   EXPECT_EQ(test::ReadBytes("QX.CNF"), original);
+
+  // A settings file kept by hand may carry comments and blank lines.
+  const Outcome commented =
+      RunBinary({"set"}, "# invoicing settings\n\n  # the rate from January\ntax.rate=.065\n");
+  EXPECT_EQ(commented.status, 0) << commented.err;
+  EXPECT_EQ(RunBinary({"get", "tax.rate"}).out, ".065\n");
 }
 
 TEST(Subcommands, GetAllIntoSetKeepsEvenValuesTheScreensWouldRefuse) {
