@@ -25,15 +25,15 @@ void DrawNoticePanel(Console& console) {
   for (int row = 8; row <= 12; ++row) PrintAt(console, row, kPanelLeft, colour::kNotice, blanks);
 }
 
-void ShowFailureNotice(Console& console, std::string_view title, std::string_view reason,
-                       std::string_view advice, std::string_view advice2) {
+std::string ShowFailureNotice(Console& console, std::string_view title, std::string_view reason,
+                              std::string_view advice, std::string_view advice2) {
   DrawNoticePanel(console);
   CenterText(console, 8, title);
   CenterText(console, 9, reason.substr(0, kReasonWidth));
   CenterText(console, 11, advice);
   CenterText(console, 12, advice2);
   ErrorBuzz(console);
-  console.ReadKey();
+  return console.ReadKey();
 }
 
 }  // namespace cnf

@@ -67,8 +67,11 @@ constexpr std::string_view kResetMessage =
 
 // Shown when F10 cannot write the settings file.
 constexpr std::string_view kSaveFailedTitle = " THE SETTINGS COULD NOT BE SAVED ";
-constexpr std::string_view kSaveFailedAdvice = "Your changes are kept. Free some space or fix the";
-constexpr std::string_view kSaveFailedAdvice2 = "problem, then press F10 again. Press any key.";
+// A file nobody here may write would otherwise leave no way out but a kill.
+constexpr std::string_view kSaveFailedAdvice =
+    "Your changes are kept. Fix the problem, then press F10 again.";
+constexpr std::string_view kSaveFailedAdvice2 =
+    "Q leaves without saving and starts QX; any other key returns.";
 
 // Shown when R cannot delete the settings file.
 constexpr std::string_view kResetFailedTitle = " THE SETTINGS COULD NOT BE RESET ";
@@ -111,6 +114,15 @@ bool OverwriteConfirmed(Console& console) {
   return answer == "Y" || answer == "y";
 }
 
+// Says why the save failed; Q leaves without saving, any other key returns to the menu.
+void SaveFailed(Program& program, const std::string& reason) {
+  const std::string answer = ShowFailureNotice(program.console, kSaveFailedTitle, reason,
+                                               kSaveFailedAdvice, kSaveFailedAdvice2);
+  if (answer == "Q" || answer == "q") {
+    ExitToInvoicing(program, "the settings were not saved: " + reason);
+  }
+}
+
 }  // namespace
 
 void MainMenu(Program& program) {
@@ -134,7 +146,7 @@ void SaveAndExit(Program& program) {
   if (program.settingsOnDisk) {
     SettingsOnDisk now;
     if (const auto error = ReadSettingsFile(now)) {
-      ShowFailureNotice(console, kSaveFailedTitle, *error, kSaveFailedAdvice, kSaveFailedAdvice2);
+      SaveFailed(program, *error);
       return;
     }
     if (now != *program.settingsOnDisk && !OverwriteConfirmed(console)) return;
@@ -148,7 +160,7 @@ void SaveAndExit(Program& program) {
   console.Present();
   SettingsOnDisk written;
   if (const auto error = SaveSettings(program.settings, written)) {
-    ShowFailureNotice(console, kSaveFailedTitle, *error, kSaveFailedAdvice, kSaveFailedAdvice2);
+    SaveFailed(program, *error);
     return;
   }
   program.settingsOnDisk = std::move(written);

@@ -106,6 +106,14 @@ TEST_F(MainMenuTest, FailedSaveTellsWhyKeepsTheEditsAndReturnsToTheMenu) {
   EXPECT_EQ(t.settings()[2], "Gadgets");
 }
 
+// A file this user may never write (write-protected, a folder) must not trap the operator.
+TEST_F(MainMenuTest, QAtAFailedSaveLeavesWithoutSaving) {
+  std::filesystem::create_directory("QX.CNF");
+  EXPECT_TRUE(Run(Keys().Press(key::F10).Type("q")));
+  EXPECT_EQ(state.rfind("the settings were not saved: QX.CNF: ", 0), 0u) << state;
+  EXPECT_TRUE(std::filesystem::is_directory("QX.CNF"));
+}
+
 TEST_F(MainMenuTest, FullDiskKeepsTheOldFileAndF10WorksOnceThereIsRoom) {
   const std::string old = FormatSettings(t.settings());
   test::WriteBytes("QX.CNF", old);
