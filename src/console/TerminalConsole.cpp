@@ -34,6 +34,12 @@ namespace {
 
 // The key that asks for the whole screen to be drawn again (Ctrl-L).
 constexpr std::string_view kRepaintKey = "\x0c";
+// The key that leaves while the terminal is too small to show the screen (Ctrl-C):
+// a terminal that cannot grow (a serial terminal of 24 rows) must not trap anyone.
+constexpr std::string_view kLeaveKey = "\x03";
+constexpr std::string_view kLeftTooSmall =
+    "cnf-qx21: left with Ctrl-C while the terminal was smaller than 80 x 25; nothing was "
+    "saved\n";
 
 // Bytes the signal handlers write into the wake-up pipe.
 constexpr char kWakeResize = 1;
@@ -192,6 +198,10 @@ std::string TerminalConsole::State::TakeKey() {
       Repaint();
     } else if (!tooSmall) {
       return key;
+    } else if (key == kLeaveKey) {
+      PutTerminalBack();
+      WriteAll(STDERR_FILENO, kLeftTooSmall.data(), kLeftTooSmall.size());
+      std::_Exit(1);
     }
   }
 }
@@ -385,7 +395,9 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   s.raw.c_cflag = (s.raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
   s.raw.c_cc[VMIN] = 1;
   s.raw.c_cc[VTIME] = 0;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &s.raw);
+  // Keys typed before the first screen are dropped: they would act on a screen
+  // nobody has seen (R deletes the settings file).
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &s.raw);
   s.open = true;
   g_armed = 1;
   WriteAll(s.renderer->Start() + s.modes.on);

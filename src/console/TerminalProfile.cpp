@@ -371,7 +371,8 @@ Pen TerminalProfile::PenFor(std::uint8_t attribute) const {
 std::vector<std::string> SizeMessage(int rows, int columns) {
   const std::string text = "This program needs a terminal of at least " + std::to_string(kColumns) +
                            " x " + std::to_string(kRows) + "; this one is " +
-                           std::to_string(columns) + " x " + std::to_string(rows) + ".";
+                           std::to_string(columns) + " x " + std::to_string(rows) +
+                           ". Ctrl-C leaves without saving.";
   const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
   std::vector<std::string> lines;
   std::size_t start = 0;

@@ -141,11 +141,13 @@ TEST(TerminalProfile, ChoosesTheCursorStyle) {
 
 TEST(SizeMessage, CutsAtBlanksToTheTerminalsWidth) {
   EXPECT_EQ(SizeMessage(24, 80),
-            std::vector<std::string>{"This program needs a terminal of at least 80 x 25; this one "
-                                     "is 80 x 24."});
-  EXPECT_EQ(SizeMessage(20, 30),
-            (std::vector<std::string>{"This program needs a terminal",
-                                      "of at least 80 x 25; this one", "is 30 x 20."}));
+            (std::vector<std::string>{"This program needs a terminal of at least 80 x 25; this one "
+                                      "is 80 x 24. Ctrl-C",
+                                      "leaves without saving."}));
+  EXPECT_EQ(
+      SizeMessage(20, 30),
+      (std::vector<std::string>{"This program needs a terminal", "of at least 80 x 25; this one",
+                                "is 30 x 20. Ctrl-C leaves", "without saving."}));
   EXPECT_EQ(SizeMessage(2, 30).size(), 2u);  // never more lines than the terminal has
 }
 

@@ -7,10 +7,12 @@
 #include <string.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "e2e/TerminalSession.h"
+#include "support/TempFolder.h"
 
 namespace cnf::e2e {
 namespace {
@@ -117,6 +119,47 @@ TEST_F(TerminalSession, KeysDoNothingWhileTheTerminalIsTooSmall) {
   EXPECT_FALSE(t.WaitExit(0ms));
   t.Resize(25, 80);
   EXPECT_TRUE(WaitForMenu());
+}
+
+// A terminal that cannot grow (a serial terminal of 24 rows) traps nobody: Ctrl-C
+// leaves, the terminal whole, the settings file as it was, QX not started.
+TEST_F(TerminalSession, CtrlCLeavesWhileTheTerminalIsTooSmall) {
+  WriteStandInQx(fs::perms::owner_all);
+  PtyTerminal& t = Start("xterm-256color", {}, 24, 80);
+  ASSERT_TRUE(t.WaitUntil([&] { return fs::exists(folder_ / "QX.CNF"); }));
+  ASSERT_TRUE(t.WaitUntil([&] {
+    return t.ScreenText().find("leaves without saving.") != std::string::npos;
+  })) << t.ScreenText();
+  const std::string before = test::ReadBytes((folder_ / "QX.CNF").string());
+  t.Send("\x03");
+  const auto status = t.WaitExit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(Describe(*status), "exit 1");
+  ExpectTerminalRestored();
+  EXPECT_NE(t.ScreenText().find("left with Ctrl-C"), std::string::npos) << t.ScreenText();
+  EXPECT_EQ(test::ReadBytes((folder_ / "QX.CNF").string()), before);
+  EXPECT_FALSE(fs::exists(folder_ / "QX.SEEN")) << "QX was not started";
+}
+
+// Keys typed before the program has shown anything (a slow start, a paste) are
+// dropped: R would otherwise delete the settings file unseen.
+TEST_F(TerminalSession, KeysTypedBeforeTheFirstScreenAreDropped) {
+  const fs::path slowStart = folder_ / "slow-start";
+  {
+    std::ofstream script(slowStart);
+    script << "#!/bin/sh\n/bin/sleep 0.5\nexec '" << CNF_BINARY << "'\n";
+  }
+  fs::permissions(slowStart, fs::perms::owner_all);
+  test::WriteBytes((folder_ / "QX.CNF").string(), "");
+  PtyOptions options;
+  options.program = slowStart.string();
+  options.folder = folder_.string();
+  terminal_ = std::make_unique<PtyTerminal>(options);
+  terminal_->Send("r");  // into the terminal while the program is still starting
+  ASSERT_TRUE(WaitForMenu()) << terminal_->ScreenText();
+  EXPECT_TRUE(terminal_->WaitQuiet(200ms));
+  EXPECT_TRUE(MenuShown()) << terminal_->ScreenText();
+  EXPECT_TRUE(fs::exists(folder_ / "QX.CNF"));
 }
 
 class DeadlySignal : public TerminalSession, public ::testing::WithParamInterface<int> {};
