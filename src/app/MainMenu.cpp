@@ -7,7 +7,6 @@
 
 #include "app/FailureNotice.h"
 #include "app/SettingsListing.h"
-#include "console/FileServices.h"
 #include "console/KeyChoice.h"
 #include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
@@ -18,6 +17,7 @@
 #include "editors/ShippingTax.h"
 #include "editors/StartingNumbers.h"
 #include "editors/Terms.h"
+#include "platform/FileServices.h"
 #include "settings/SettingsFile.h"
 
 namespace cnf {

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdlib>
 
-#include "console/CodePage437.h"
 #include "console/Keys.h"
+#include "text/CodePage437.h"
 
 namespace cnf {
 namespace {

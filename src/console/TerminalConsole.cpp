@@ -20,10 +20,10 @@
 #include <utility>
 #include <vector>
 
-#include "console/CodePage437.h"
 #include "console/KeyDecoder.h"
 #include "console/Renderer.h"
 #include "console/TerminalModes.h"
+#include "text/CodePage437.h"
 
 // Last: term.h defines capability names (columns, lines) as macros.
 #include <curses.h>

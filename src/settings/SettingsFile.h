@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileError.h"
 #include "settings/SettingsTable.h"
 
 namespace cnf {
@@ -16,10 +17,6 @@ inline constexpr int kSettingsFileLines = SettingsTable::kEntryCount + 1;
 inline constexpr std::size_t kSettingsReadLimit = 64 * 1024;
 // The most that is kept of one line; the longest entry the screens edit has 79 characters.
 inline constexpr std::size_t kSettingsLineLimit = 1024;
-
-// The system's reason when a file operation failed, such as
-// "QX.CNF: No space left on device"; empty when it worked.
-using FileError = std::optional<std::string>;
 
 // The settings file as a run last read or wrote it: F10 compares it with the disk
 // so that a change made meanwhile by another program or session is never lost unseen.

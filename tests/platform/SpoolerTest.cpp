@@ -1,4 +1,4 @@
-#include "console/Spooler.h"
+#include "platform/Spooler.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "console/Spooler.h"
+#include "platform/Spooler.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "console/CodePage437.h"
+#include "text/CodePage437.h"
 
 extern char** environ;
 

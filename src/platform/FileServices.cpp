@@ -1,4 +1,4 @@
-#include "console/FileServices.h"
+#include "platform/FileServices.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
