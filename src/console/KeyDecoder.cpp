@@ -6,6 +6,7 @@
 
 #include "console/Keys.h"
 #include "text/CodePage437.h"
+#include "text/Utf8.h"
 
 namespace cnf {
 namespace {
@@ -187,8 +188,6 @@ std::string Cp437Key(char32_t c) {
   return b < 0 ? key::Refused : std::string(1, static_cast<char>(b));
 }
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
 struct Utf8Step {
   std::size_t length = 0;  // 0: the character is not complete yet
   std::string key;
@@ -197,24 +196,17 @@ struct Utf8Step {
 // One character from bytes whose first byte is 128 or more: UTF-8 first; a
 // byte that starts no valid character is taken as Latin-1.
 Utf8Step DecodeHigh(std::string_view bytes, bool timedOut) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  const Utf8Step latin1{1, Cp437Key(lead)};
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (length == 0 || lead > 0xF4) return latin1;
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= bytes.size()) return timedOut ? latin1 : Utf8Step{};
-    if (!IsContinuation(static_cast<unsigned char>(bytes[i]))) return latin1;
+  const Utf8Step latin1{1, Cp437Key(static_cast<unsigned char>(bytes[0]))};
+  const Utf8Char decoded = DecodeUtf8(bytes);
+  switch (decoded.kind) {
+    case Utf8Char::Kind::kCharacter:
+      return {decoded.length, Cp437Key(decoded.c)};
+    case Utf8Char::Kind::kIncomplete:
+      return timedOut ? latin1 : Utf8Step{};
+    case Utf8Char::Kind::kInvalid:
+      break;
   }
-  const auto second = static_cast<unsigned char>(bytes[1]);
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
-      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) {
-    return latin1;  // overlong forms and surrogates
-  }
-  char32_t c = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    c = (c << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-  }
-  return {length, Cp437Key(c)};
+  return latin1;
 }
 
 // How many of text's last bytes could begin mark (a mark cut in two by a read).

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "text/CodePage437.h"
+#include "text/Utf8.h"
 
 extern char** environ;
 
@@ -238,25 +239,16 @@ class Exchange {
 std::string Utf8ToCp437(std::string_view text) {
   std::string shown;
   for (std::size_t k = 0; k < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[k]);
-    const std::size_t length = lead < 0x80    ? 1
-                               : lead >= 0xF8 ? 0
-                               : lead >= 0xF0 ? 4
-                               : lead >= 0xE0 ? 3
-                               : lead >= 0xC0 ? 2
-                                              : 0;
-    if (length == 0 || k + length > text.size()) {
+    const Utf8Char decoded = DecodeUtf8(text.substr(k));
+    if (decoded.kind != Utf8Char::Kind::kCharacter) {
       shown += '?';
       ++k;
       continue;
     }
-    char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (std::size_t n = 1; n < length; ++n) {
-      c = (c << 6) | (static_cast<unsigned char>(text[k + n]) & 0x3Fu);
-    }
+    const char32_t c = decoded.c;
     const int byte = c < 32 || c == 127 ? ' ' : UnicodeToCp437(c);
     shown += byte < 0 ? '?' : static_cast<char>(byte);
-    k += length;
+    k += decoded.length;
   }
   return shown;
 }
