@@ -11,14 +11,6 @@ namespace {
 constexpr char kCtrlA = 1, kCtrlC = 3, kCtrlD = 4, kCtrlE = 5, kCtrlF = 6, kCtrlG = 7, kCtrlQ = 17,
                kCtrlR = 18, kCtrlS = 19, kCtrlV = 22, kCtrlX = 24, kCtrlY = 25, kDel = 127;
 
-int ClassOf(unsigned char ch) {
-  if (ch == ' ') return kBlank;
-  if (ch >= 128) return kHighCharacters;
-  if (ch >= '0' && ch <= '9') return kDigits;
-  if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) return kLetters;
-  return kOtherPrintable;
-}
-
 CursorShape ShapeFor(bool insert) { return insert ? CursorShape::Block : CursorShape::Underline; }
 
 // The editing state of one call.
@@ -55,7 +47,7 @@ class Field {
   Typed Store(unsigned char ch) {
     if (index_ == width_) return Typed::AtEnd;
     if (mask_ == 0) return Typed::Dropped;
-    if (ch < 32 || ch == kDel || (mask_ & ClassOf(ch)) == 0) return Typed::Refused;
+    if (!MayBeTyped(mask_, ch)) return Typed::Refused;
     if (console_.InsertState()) {
       if (length_ == width_) return Typed::Dropped;
       std::copy_backward(buffer_.begin() + index_, buffer_.begin() + length_,
@@ -153,8 +145,6 @@ class Field {
 };
 
 }  // namespace
-
-bool ClassAllows(int mask, unsigned char ch) { return (mask & ClassOf(ch)) != 0; }
 
 int PreviousWordStart(const std::string& buffer, int index) {
   for (int p = index - 1; p >= 2; --p) {

@@ -4,18 +4,9 @@
 #include <string>
 
 #include "console/Console.h"
+#include "text/CharacterClass.h"
 
 namespace cnf {
-
-// Character classes a field may accept; the mask is the sum of the classes.
-enum CharacterClass : int {
-  kLetters = 1,
-  kDigits = 2,
-  kOtherPrintable = 4,   // 33-47, 58-64, 91-96, 123-126
-  kHighCharacters = 16,  // 128-255
-  kBlank = 32,
-  kAllClasses = -1,
-};
 
 // Exit codes left in the result: 13 Enter, 27 Esc, minus the extended code of
 // any other key that ends a field (-59 F1, -68 F10, -72 Up, -80 Down ...).
@@ -47,7 +38,5 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
 // Word stops: a word start is a non-blank preceded by a blank.
 int PreviousWordStart(const std::string& buffer, int index);
 int NextWordStart(const std::string& buffer, int length, int index);
-// Whether the mask lets ch be typed.
-bool ClassAllows(int mask, unsigned char ch);
 
 }  // namespace cnf

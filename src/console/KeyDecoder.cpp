@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "console/Keys.h"
+#include "text/Ascii.h"
 #include "text/CodePage437.h"
 #include "text/Utf8.h"
 
@@ -175,7 +176,7 @@ std::string SequenceKey(bool csi, std::string_view parameters, char final) {
 std::string AltLetter(char letter) {
   constexpr std::pair<std::string_view, int> rows[] = {
       {"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}};
-  const char upper = letter >= 'a' ? static_cast<char>(letter - 'a' + 'A') : letter;
+  const char upper = AsciiUpper(letter);
   for (const auto& [row, first] : rows) {
     const auto at = row.find(upper);
     if (at != std::string_view::npos) return key::Extended(first + static_cast<int>(at));
@@ -426,7 +427,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut)
   if (second >= '1' && second <= '9') return {2, key::FunctionKey(second - '0')};  // Alt-digit
   if (second == '0') return {2, key::F10};
   if (second != '[' && second != 'O') {
-    if ((second >= 'a' && second <= 'z') || (second >= 'A' && second <= 'Z')) {
+    if (IsAsciiLetter(static_cast<unsigned char>(second))) {
       return {2, AltLetter(second)};
     }
     return {1, key::Esc};  // Esc, then the next byte as a key of its own

@@ -9,12 +9,6 @@
 
 namespace cnf {
 
-// The settings' description names typed characters with the field editor's class bits.
-static_assert(int{kTypedLetters} == int{kLetters} && int{kTypedDigits} == int{kDigits} &&
-              int{kTypedOtherPrintable} == int{kOtherPrintable} &&
-              int{kTypedHigh} == int{kHighCharacters} && int{kTypedBlank} == int{kBlank} &&
-              int{kTypedAny} == int{kAllClasses});
-
 void ShowColumnValues(Program& program, const FieldColumn& fields) {
   for (int k = 0; k < fields.count; ++k) {
     std::string& entry = program.settings[fields.firstEntry + k];
