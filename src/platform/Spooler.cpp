@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/FileDescriptor.h"
 #include "text/CodePage437.h"
 #include "text/Utf8.h"
 
@@ -30,30 +31,9 @@ constexpr std::size_t kKeptOutput = 4096;
 // How often the operator is asked while lp runs.
 constexpr std::chrono::milliseconds kPollInterval{50};
 
-// A file descriptor closed when it goes out of scope.
-class Fd {
- public:
-  Fd() = default;
-  ~Fd() { Close(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  void Reset(int fd) {
-    Close();
-    fd_ = fd;
-  }
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-};
-
 struct Pipe {
-  Fd read;
-  Fd write;
+  FileDescriptor read;
+  FileDescriptor write;
 };
 
 bool OpenPipe(Pipe& pipe) {
@@ -175,7 +155,7 @@ class Exchange {
   Exchange(std::string_view page, Pipe& input, Pipe& output, Pipe& errors)
       : page_(page), input_(input), output_(output), errors_(errors) {
     if (page_.empty()) input_.write.Close();
-    for (const Fd* fd : {&input_.write, &output_.read, &errors_.read}) {
+    for (const FileDescriptor* fd : {&input_.write, &output_.read, &errors_.read}) {
       if (fd->get() >= 0) ::fcntl(fd->get(), F_SETFL, O_NONBLOCK);
     }
   }
@@ -216,7 +196,7 @@ class Exchange {
     }
   }
 
-  void Drain(Fd& source, std::string& kept) {
+  void Drain(FileDescriptor& source, std::string& kept) {
     if (source.get() < 0) return;
     const ssize_t got = ::read(source.get(), buffer_.data(), buffer_.size());
     if (got > 0) {

@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/FileDescriptor.h"
 #include "settings/SettingText.h"
 
 namespace cnf {
@@ -46,46 +47,6 @@ std::vector<std::string_view> SplitLines(std::string_view bytes, std::size_t max
   }
   return lines;
 }
-
-std::string Reason(std::string_view name, int error) {
-  return std::string(name) + ": " + std::strerror(error);
-}
-
-// The reason a file of this type is refused; nothing for an ordinary file.
-FileError SpecialFileReason(std::string_view name, mode_t mode) {
-  if (S_ISREG(mode)) return std::nullopt;
-  const char* kind = S_ISDIR(mode)    ? "Is a directory"
-                     : S_ISFIFO(mode) ? "Is a FIFO"
-                     : S_ISCHR(mode)  ? "Is a character device"
-                     : S_ISBLK(mode)  ? "Is a block device"
-                     : S_ISSOCK(mode) ? "Is a socket"
-                                      : "Is a special file";
-  return std::string(name) + ": " + kind + ", not an ordinary file";
-}
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  int get() const { return fd_; }
-  // Closes now; the errno of a failed close, else 0.
-  int Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd >= 0 && ::close(fd) != 0 ? errno : 0;
-  }
-
- private:
-  int fd_;
-};
 
 // The file that a write to path replaces: the target of a symbolic link.
 std::string ResolveTarget(const std::string& path) {
@@ -147,21 +108,6 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// The errno of a failed write, else 0.
-int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
-  while (!bytes.empty()) {
-    const ssize_t done = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (done == 0) return EIO;
-    bytes.remove_prefix(static_cast<std::size_t>(done));
-    offset += done;
-  }
-  return 0;
-}
-
 // Up to limit bytes from the start of fd; false with errno on a read error.
 bool ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
   bytes.clear();
@@ -187,7 +133,7 @@ FileError WriteProtection(const std::string& name, const std::string& target,
   }
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) return std::nullopt;
   if (errno == EACCES) return name + ": the file is write-protected";
-  return Reason(name, errno);
+  return FileErrorReason(name, errno);
 }
 
 // Rewrites the file in place. Its old bytes (at least those the write covers, the
@@ -196,19 +142,19 @@ FileError WriteProtection(const std::string& name, const std::string& target,
 FileError WriteInPlace(const std::string& name, const std::string& target,
                        const struct stat& expected, std::string_view bytes) {
   FileDescriptor fd(::open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) return Reason(name, errno);
+  if (fd.get() < 0) return FileErrorReason(name, errno);
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return Reason(name, errno);
+  if (::fstat(fd.get(), &info) != 0) return FileErrorReason(name, errno);
   if (auto special = SpecialFileReason(name, info.st_mode)) return special;
   if (info.st_dev != expected.st_dev || info.st_ino != expected.st_ino) {
-    return Reason(name, EAGAIN);  // replaced while we looked at it
+    return FileErrorReason(name, EAGAIN);  // replaced while we looked at it
   }
   std::string old;
   const std::size_t keep =
       std::max(bytes.size(), std::min(static_cast<std::size_t>(info.st_size), kInPlaceBackupLimit));
-  if (!ReadUpTo(fd.get(), keep, old)) return Reason(name, errno);
+  if (!ReadUpTo(fd.get(), keep, old)) return FileErrorReason(name, errno);
 
-  int error = WriteAllAt(fd.get(), bytes, 0);
+  int error = WriteAll(fd.get(), bytes, 0);
   if (error == 0 && info.st_size > static_cast<off_t>(bytes.size()) &&
       ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) {
     error = errno;
@@ -216,13 +162,13 @@ FileError WriteInPlace(const std::string& name, const std::string& target,
   if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
   if (error != 0) {
     // The old bytes fit where they were: their blocks are still allocated.
-    const bool restored = WriteAllAt(fd.get(), old, 0) == 0 &&
+    const bool restored = WriteAll(fd.get(), old, 0) == 0 &&
                           ::ftruncate(fd.get(), info.st_size) == 0 && ::fsync(fd.get()) == 0;
-    std::string reason = Reason(name, error);
+    std::string reason = FileErrorReason(name, error);
     if (!restored) reason += " (old content not restored)";
     return reason;
   }
-  if (const int closeError = fd.Close()) return Reason(name, closeError);
+  if (const int closeError = fd.Close()) return FileErrorReason(name, closeError);
   return std::nullopt;
 }
 
@@ -272,7 +218,7 @@ RenameOutcome ReplaceByRename(const std::string& name, const PathParts& parts,
     temporary = parts.folder + OwnTemporaryStart(parts.base) + std::string(kTemporarySuffix);
     fd = FileDescriptor(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) {
-      reason = Reason(name, errno);
+      reason = FileErrorReason(name, errno);
       return RenameOutcome::kNotPossible;
     }
   }
@@ -287,7 +233,7 @@ RenameOutcome ReplaceByRename(const std::string& name, const PathParts& parts,
     removeTemporary();
     return RenameOutcome::kNotPossible;
   }
-  if (error == 0) error = WriteAllAt(fd.get(), bytes, 0);
+  if (error == 0) error = WriteAll(fd.get(), bytes, 0);
   if (error == 0 &&
       ::fchmod(fd.get(), old != nullptr ? (old->st_mode & 07777) : NewFileMode()) != 0)
     error = errno;
@@ -301,7 +247,7 @@ RenameOutcome ReplaceByRename(const std::string& name, const PathParts& parts,
   if (error != 0) removeTemporary();
   if (const int closeError = fd.Close(); error == 0) error = closeError;
   if (error != 0) {
-    reason = Reason(name, error);
+    reason = FileErrorReason(name, error);
     return RenameOutcome::kFailed;
   }
   SyncFolder(parts.folder);
@@ -337,15 +283,15 @@ FileError ReadSettingsFile(SettingsOnDisk& found, const std::string& path) {
   found = SettingsOnDisk{};
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    return errno == ENOENT ? std::nullopt : FileError(Reason(path, errno));
+    return errno == ENOENT ? std::nullopt : FileError(FileErrorReason(path, errno));
   }
   // Refused before any open: opening a device or a FIFO can block or act on it.
   if (auto special = SpecialFileReason(path, info.st_mode)) return special;
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) return errno == ENOENT ? std::nullopt : FileError(Reason(path, errno));
-  if (::fstat(fd.get(), &info) != 0) return Reason(path, errno);
+  if (fd.get() < 0) return errno == ENOENT ? std::nullopt : FileError(FileErrorReason(path, errno));
+  if (::fstat(fd.get(), &info) != 0) return FileErrorReason(path, errno);
   if (auto special = SpecialFileReason(path, info.st_mode)) return special;
-  if (!ReadUpTo(fd.get(), kSettingsReadLimit, found.bytes)) return Reason(path, errno);
+  if (!ReadUpTo(fd.get(), kSettingsReadLimit, found.bytes)) return FileErrorReason(path, errno);
   found.present = true;
   return std::nullopt;
 }
@@ -389,7 +335,7 @@ FileError ReplaceFile(const std::string& path, std::string_view bytes) {
 
   struct stat old {};
   if (::stat(target.c_str(), &old) != 0) {
-    if (errno != ENOENT) return Reason(path, errno);
+    if (errno != ENOENT) return FileErrorReason(path, errno);
     FileError reason;
     ReplaceByRename(path, parts, target, nullptr, bytes, reason);
     return reason;
