@@ -13,17 +13,18 @@ constexpr char kCtrlA = 1, kCtrlC = 3, kCtrlD = 4, kCtrlE = 5, kCtrlF = 6, kCtrl
 
 CursorShape ShapeFor(bool insert) { return insert ? CursorShape::Block : CursorShape::Underline; }
 
+// What a field shows beyond its text.
+constexpr char kFill = '-';
+
 // The editing state of one call.
-class Field {
+class OpenField {
  public:
-  Field(Console& console, std::string& buffer, int& length, int mask, std::uint8_t attribute,
-        const EditorOptions& options)
+  OpenField(Console& console, std::string& buffer, int& length, int mask, std::uint8_t attribute)
       : console_(console),
         buffer_(buffer),
         length_(length),
         mask_(mask),
         attribute_(attribute),
-        options_(options),
         row_(console.CursorState().row),
         column_(console.CursorState().column),
         width_(static_cast<int>(buffer.size())),
@@ -31,15 +32,13 @@ class Field {
 
   void Draw() {
     std::string cells = buffer_.substr(0, static_cast<std::size_t>(length_));
-    cells.append(static_cast<std::size_t>(width_ - length_), options_.fill);
+    cells.append(static_cast<std::size_t>(width_ - length_), kFill);
     console_.WriteCells(row_, column_, attribute_, cells);
   }
 
   void PlaceCursor() { console_.MoveCursor(row_, std::min(column_ + index_, kColumns)); }
 
-  void Reject() {
-    if (options_.bellOnReject) console_.Bell();
-  }
+  void Reject() { console_.Bell(); }
 
   // What became of a character offered to the field.
   enum class Typed : std::uint8_t { Stored, Dropped, Refused, AtEnd };
@@ -62,7 +61,7 @@ class Field {
 
   // The sound for what could not be typed: the bell at the end, or the refusal.
   void Signal(Typed typed) {
-    if (typed == Typed::AtEnd && options_.bellAtEnd) console_.Bell();
+    if (typed == Typed::AtEnd) console_.Bell();
     if (typed == Typed::Refused) Reject();
   }
 
@@ -137,7 +136,6 @@ class Field {
   int& length_;
   int mask_;
   std::uint8_t attribute_;
-  const EditorOptions& options_;
   int row_;
   int column_;
   int width_;
@@ -166,15 +164,19 @@ int NextWordStart(const std::string& buffer, int length, int index) {
   return length;
 }
 
+namespace {
+
+// The editor itself: edits buffer (its size is the field's width) in place,
+// starting at the cursor position; length is in and out.
 void LineEditor(Console& console, std::string& buffer, int& length, int mask, bool fillRequired,
-                std::uint8_t attribute, const EditorOptions& options, int& result) {
+                std::uint8_t attribute, int& result) {
   const CursorShape savedShape = console.GetCursorShape();
   const bool wasVisible = console.CursorState().visible;
   if (buffer.empty()) {
     result = 0;
     return;
   }
-  Field field(console, buffer, length, mask, attribute, options);
+  OpenField field(console, buffer, length, mask, attribute);
   field.Draw();
   field.PlaceCursor();
   // The cursor shows where typing goes, and its shape tells insert from overwrite.
@@ -240,11 +242,7 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
           field.ToggleInsert();
           break;
         default:
-          if (!options.extendedKeysEndField) {
-            field.Reject();
-          } else if (leave(-code)) {
-            return;
-          }
+          if (leave(-code)) return;
       }
       continue;
     }
@@ -310,14 +308,15 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
   }
 }
 
-void EditField(Console& console, std::string& text, int width, int row, int column, int mask,
-               bool fillRequired, std::uint8_t attribute, int& result) {
-  const auto size = static_cast<std::size_t>(std::max(width, 0));
+}  // namespace
+
+void EditField(Console& console, const Field& field, std::string& text, int& result) {
+  const auto size = static_cast<std::size_t>(std::max(field.width, 0));
   std::string buffer = (text + std::string(size, ' ')).substr(0, size);
   int length = static_cast<int>(std::min(text.size(), size));
-  console.MoveCursor(row, column);
-  const EditorOptions options;
-  LineEditor(console, buffer, length, mask, fillRequired, attribute, options, result);
+  console.MoveCursor(field.row, field.column);
+  LineEditor(console, buffer, length, field.characters, field.fillRequired,
+             field.colour.Attribute(), result);
   text = buffer.substr(0, static_cast<std::size_t>(length));
 }
 

@@ -23,9 +23,12 @@ bool EditFieldColumn(Program& program, const FieldColumn& fields) {
   while (k < fields.count) {
     std::string& entry = program.settings[fields.firstEntry + k];
     std::string text = entry;
-    EditField(program.console, text, fields.width, fields.firstRow + k, fields.column,
-              Describe(fields.firstEntry + k).typed, false, fields.colour.Attribute(),
-              program.KeyResult);
+    const Field field{.row = fields.firstRow + k,
+                      .column = fields.column,
+                      .width = fields.width,
+                      .characters = Describe(fields.firstEntry + k).typed,
+                      .colour = fields.colour};
+    EditField(program.console, field, text, program.KeyResult);
     entry = fields.trimTrailingBlanks ? std::string(TrimTrailingBlanks(text)) : text;
 
     if (program.KeyResult == kResultUp) {
