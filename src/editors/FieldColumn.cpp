@@ -46,4 +46,25 @@ bool EditFieldColumn(Program& program, const FieldColumn& fields) {
   return true;
 }
 
+void RunColumnScreen(Program& program, const ColumnScreen& screen) {
+  Console& console = program.console;
+  BeginScreen(console);
+  const auto& [titleTop, titleLeft, titleBottom, titleRight] = screen.titleFrame;
+  DrawBox(console, titleTop, titleLeft, titleBottom, titleRight);
+  PrintAt(console, 3, screen.titleColumn, colour::kTitle, screen.title);
+  const auto& [top, left, bottom, right] = screen.labelFrame;
+  DrawBox(console, top, left, bottom, right);
+  int row = screen.fields.firstRow;
+  for (auto label : screen.labels)
+    PrintAt(console, row++, screen.labelColumn, screen.labelColour, label);
+  ShowColumnValues(program, screen.fields);
+
+  if (!EditFieldColumn(program, screen.fields)) return;
+  const FieldColumn& fields = screen.fields;
+  for (int i = fields.firstEntry; i < fields.firstEntry + fields.count; ++i) {
+    if (Describe(i).upperCase) UpperCaseLetters(program.settings[i]);
+    if (Describe(i).padded) program.settings[i].resize(fields.width, ' ');
+  }
+}
+
 }  // namespace cnf
