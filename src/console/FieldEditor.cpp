@@ -11,6 +11,73 @@ namespace {
 constexpr char kCtrlA = 1, kCtrlC = 3, kCtrlD = 4, kCtrlE = 5, kCtrlF = 6, kCtrlG = 7, kCtrlQ = 17,
                kCtrlR = 18, kCtrlS = 19, kCtrlV = 22, kCtrlX = 24, kCtrlY = 25, kDel = 127;
 
+// What a key does in a field.
+enum class Edit : std::uint8_t {
+  kRefuse,  // the bell
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kWordLeft,
+  kWordRight,
+  kDeleteUnder,
+  kBackspace,
+  kEraseToEnd,
+  kToggleInsert,
+  kLeave,  // ends the field with the binding's exit code
+};
+
+// The field's keys: an extended key by its code, a control character by
+// itself. Ctrl-Q before a key may give it another meaning (WordStar's
+// Ctrl-Q S, Ctrl-Q D, Ctrl-Q Y). An extended key not listed ends the field with
+// minus its code; a control character not listed is refused.
+struct Binding {
+  bool extended;
+  int code;
+  Edit edit;
+  Edit afterCtrlQ;
+  int exitCode = 0;
+};
+
+constexpr Binding kBindings[] = {
+    {true, key::kDeleteCode, Edit::kDeleteUnder, Edit::kDeleteUnder},
+    {true, key::kLeftCode, Edit::kLeft, Edit::kLeft},
+    {true, key::kRightCode, Edit::kRight, Edit::kRight},
+    {true, key::kHomeCode, Edit::kHome, Edit::kHome},
+    {true, key::kEndCode, Edit::kEnd, Edit::kEnd},
+    {true, key::kCtrlLeftCode, Edit::kWordLeft, Edit::kWordLeft},
+    {true, key::kCtrlRightCode, Edit::kWordRight, Edit::kWordRight},
+    {true, key::kCtrlEndCode, Edit::kEraseToEnd, Edit::kEraseToEnd},
+    {true, key::kInsertCode, Edit::kToggleInsert, Edit::kToggleInsert},
+    {false, key::kBackspace, Edit::kBackspace, Edit::kBackspace},
+    {false, kDel, Edit::kBackspace, Edit::kBackspace},
+    {false, kCtrlG, Edit::kDeleteUnder, Edit::kDeleteUnder},
+    {false, kCtrlS, Edit::kLeft, Edit::kHome},
+    {false, kCtrlD, Edit::kRight, Edit::kEnd},
+    {false, kCtrlA, Edit::kWordLeft, Edit::kWordLeft},
+    {false, kCtrlF, Edit::kWordRight, Edit::kWordRight},
+    {false, kCtrlY, Edit::kRefuse, Edit::kEraseToEnd},
+    {false, kCtrlV, Edit::kToggleInsert, Edit::kToggleInsert},
+    {false, key::kEnter, Edit::kLeave, Edit::kLeave, kResultEnter},
+    {false, key::kEsc, Edit::kLeave, Edit::kLeave, kResultEsc},
+    {false, kCtrlE, Edit::kLeave, Edit::kLeave, kResultUp},
+    {false, kCtrlX, Edit::kLeave, Edit::kLeave, -key::kDownCode},
+    {false, kCtrlR, Edit::kLeave, Edit::kLeave, -key::kPgUpCode},
+    {false, kCtrlC, Edit::kLeave, Edit::kLeave, -key::kPgDnCode},
+};
+
+// What the key does, after Ctrl-Q when prefixed; exitCode receives the code of a kLeave.
+Edit Lookup(bool extended, int code, bool prefixed, int& exitCode) {
+  for (const Binding& binding : kBindings) {
+    if (binding.extended == extended && binding.code == code) {
+      exitCode = binding.exitCode;
+      return prefixed ? binding.afterCtrlQ : binding.edit;
+    }
+  }
+  exitCode = -code;
+  return extended ? Edit::kLeave : Edit::kRefuse;
+}
+
 CursorShape ShapeFor(bool insert) { return insert ? CursorShape::Block : CursorShape::Underline; }
 
 // What a field shows beyond its text.
@@ -211,100 +278,51 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
       continue;
     }
 
-    if (key::IsExtended(key)) {
-      const int code = key::ExtendedCode(key);
-      switch (code) {
-        case key::kDeleteCode:
-          field.Delete();
-          break;
-        case key::kLeftCode:
-          field.MoveTo(field.index() - 1);
-          break;
-        case key::kRightCode:
-          field.MoveTo(field.index() + 1);
-          break;
-        case key::kHomeCode:
-          field.MoveTo(0);
-          break;
-        case key::kEndCode:
-          field.MoveTo(field.length());
-          break;
-        case key::kCtrlLeftCode:
-          field.MoveTo(PreviousWordStart(buffer, field.index()));
-          break;
-        case key::kCtrlRightCode:
-          field.MoveTo(NextWordStart(buffer, field.length(), field.index()));
-          break;
-        case key::kCtrlEndCode:
-          field.EraseToEnd();
-          break;
-        case key::kInsertCode:
-          field.ToggleInsert();
-          break;
-        default:
-          if (leave(-code)) return;
-      }
-      continue;
-    }
-
+    const bool extended = key::IsExtended(key);
     const auto ch = static_cast<unsigned char>(key[0]);
-    if (ch >= 32 && ch != kDel) {
+    if (!extended && ch >= 32 && ch != kDel) {
       field.Type(ch);
       continue;
     }
     int exitCode = 0;
-    switch (ch) {
-      case key::kBackspace:
-      case kDel:
-        field.Backspace();
+    switch (Lookup(extended, extended ? key::ExtendedCode(key) : ch, prefix, exitCode)) {
+      case Edit::kRefuse:
+        field.Reject();
         break;
-      case kCtrlG:
-        field.Delete();
+      case Edit::kLeft:
+        field.MoveTo(field.index() - 1);
         break;
-      case kCtrlS:
-        field.MoveTo(prefix ? 0 : field.index() - 1);
+      case Edit::kRight:
+        field.MoveTo(field.index() + 1);
         break;
-      case kCtrlD:
-        field.MoveTo(prefix ? field.length() : field.index() + 1);
+      case Edit::kHome:
+        field.MoveTo(0);
         break;
-      case kCtrlA:
+      case Edit::kEnd:
+        field.MoveTo(field.length());
+        break;
+      case Edit::kWordLeft:
         field.MoveTo(PreviousWordStart(buffer, field.index()));
         break;
-      case kCtrlF:
+      case Edit::kWordRight:
         field.MoveTo(NextWordStart(buffer, field.length(), field.index()));
         break;
-      case kCtrlY:
-        if (prefix) {
-          field.EraseToEnd();
-        } else {
-          field.Reject();
-        }
+      case Edit::kDeleteUnder:
+        field.Delete();
         break;
-      case kCtrlV:
+      case Edit::kBackspace:
+        field.Backspace();
+        break;
+      case Edit::kEraseToEnd:
+        field.EraseToEnd();
+        break;
+      case Edit::kToggleInsert:
         field.ToggleInsert();
         break;
-      case key::kEnter:
-        exitCode = kResultEnter;
+      case Edit::kLeave:
+        if (leave(exitCode)) return;
         break;
-      case key::kEsc:
-        exitCode = kResultEsc;
-        break;
-      case kCtrlE:
-        exitCode = kResultUp;
-        break;
-      case kCtrlX:
-        exitCode = -key::kDownCode;
-        break;
-      case kCtrlR:
-        exitCode = -key::kPgUpCode;
-        break;
-      case kCtrlC:
-        exitCode = -key::kPgDnCode;
-        break;
-      default:
-        field.Reject();
     }
-    if (exitCode != 0 && leave(exitCode)) return;
   }
 }
 
