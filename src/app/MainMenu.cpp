@@ -17,7 +17,7 @@
 #include "editors/ShippingTax.h"
 #include "editors/StartingNumbers.h"
 #include "editors/Terms.h"
-#include "platform/FileServices.h"
+#include "platform/OrdinaryFile.h"
 #include "settings/SettingsFile.h"
 
 namespace cnf {

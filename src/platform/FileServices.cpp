@@ -83,15 +83,4 @@ void DeleteFile(std::string_view name, int& result) {
   result = ::unlink(path.c_str()) == 0 ? 0 : DosErrorNumber(errno);
 }
 
-FileError RemoveOrdinaryFile(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    // Refused as DeleteFile refuses it, with what the file is.
-    return path + ": access denied (" + std::string(SpecialFileKind(info.st_mode)) +
-           ", not an ordinary file)";
-  }
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return std::nullopt;
-  return FileErrorReason(path, errno);
-}
-
 }  // namespace cnf

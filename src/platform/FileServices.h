@@ -3,8 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/FileError.h"
-
 namespace cnf {
 
 // The erase screen's interface speaks in DOS numbers: result = -1 when the
@@ -20,10 +18,5 @@ void FileExists(std::string_view name, int& result);
 void DeleteFile(std::string_view name, int& result);
 // The DOS error number for a reason (errno) of the system; never the errno itself.
 int DosErrorNumber(int error);
-
-// Makes sure no ordinary file is left at path: deletes it (or the symbolic
-// link to it); a missing file is no error. Anything but an ordinary file is
-// refused and stays.
-FileError RemoveOrdinaryFile(const std::string& path);
 
 }  // namespace cnf

@@ -1,4 +1,5 @@
 #include "platform/FileServices.h"
+#include "platform/OrdinaryFile.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
