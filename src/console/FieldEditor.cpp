@@ -233,6 +233,24 @@ int NextWordStart(const std::string& buffer, int length, int index) {
 
 namespace {
 
+// Where a cursor move takes the cursor from index in a text of length.
+int MoveTarget(Edit move, const std::string& buffer, int index, int length) {
+  switch (move) {
+    case Edit::kLeft:
+      return index - 1;
+    case Edit::kRight:
+      return index + 1;
+    case Edit::kHome:
+      return 0;
+    case Edit::kEnd:
+      return length;
+    case Edit::kWordLeft:
+      return PreviousWordStart(buffer, index);
+    default:
+      return NextWordStart(buffer, length, index);
+  }
+}
+
 // The editor itself: edits buffer (its size is the field's width) in place,
 // starting at the cursor position; length is in and out.
 void LineEditor(Console& console, std::string& buffer, int& length, int mask, bool fillRequired,
@@ -285,27 +303,18 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
       continue;
     }
     int exitCode = 0;
-    switch (Lookup(extended, extended ? key::ExtendedCode(key) : ch, prefix, exitCode)) {
+    const Edit edit = Lookup(extended, extended ? key::ExtendedCode(key) : ch, prefix, exitCode);
+    switch (edit) {
       case Edit::kRefuse:
         field.Reject();
         break;
       case Edit::kLeft:
-        field.MoveTo(field.index() - 1);
-        break;
       case Edit::kRight:
-        field.MoveTo(field.index() + 1);
-        break;
       case Edit::kHome:
-        field.MoveTo(0);
-        break;
       case Edit::kEnd:
-        field.MoveTo(field.length());
-        break;
       case Edit::kWordLeft:
-        field.MoveTo(PreviousWordStart(buffer, field.index()));
-        break;
       case Edit::kWordRight:
-        field.MoveTo(NextWordStart(buffer, field.length(), field.index()));
+        field.MoveTo(MoveTarget(edit, buffer, field.index(), field.length()));
         break;
       case Edit::kDeleteUnder:
         field.Delete();
