@@ -6,9 +6,9 @@
 #include "app/CommandLine.h"
 #include "app/MainMenu.h"
 #include "app/Subcommands.h"
-#include "app/SystemPlatform.h"
-#include "console/ProgramStart.h"
 #include "console/TerminalConsole.h"
+#include "platform/ProgramStart.h"
+#include "platform/SystemPlatform.h"
 #include "settings/SettingsFile.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,6 @@
 
 #include "app/FailureNotice.h"
 #include "app/SettingsListing.h"
-#include "console/FileServices.h"
 #include "console/KeyChoice.h"
 #include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
@@ -18,6 +17,7 @@
 #include "editors/ShippingTax.h"
 #include "editors/StartingNumbers.h"
 #include "editors/Terms.h"
+#include "platform/OrdinaryFile.h"
 #include "settings/SettingsFile.h"
 
 namespace cnf {
@@ -77,8 +77,6 @@ constexpr std::string_view kSaveFailedAdvice2 =
 constexpr std::string_view kResetFailedTitle = " THE SETTINGS COULD NOT BE RESET ";
 constexpr std::string_view kResetFailedAdvice = "Nothing was changed. Fix the problem, then";
 constexpr std::string_view kResetFailedAdvice2 = "choose R again. Press any key.";
-constexpr int kFileNotFound = 2;
-constexpr int kAccessDenied = 5;
 
 // Asked at F10 when QX.CNF on disk is no longer what this run read or last wrote.
 constexpr std::string_view kChangedTitle = " QX.CNF WAS CHANGED BY ANOTHER PROGRAM OR SESSION ";
@@ -169,19 +167,10 @@ void SaveAndExit(Program& program) {
 
 void ResetToDefaults(Program& program) {
   Console& console = program.console;
-  int result = 0;
   console.Present();
-  DeleteFile(kSettingsFileName, result);
   // A file that stays would bring the old settings back at the next start.
-  if (result != 0 && result != kFileNotFound) {
-    std::string reason = std::string(kSettingsFileName) + ": " + DosErrorText(result);
-    // A special file is never deleted; say what it is.
-    SettingsOnDisk found;
-    const auto special = ReadSettingsFile(found);
-    if (result == kAccessDenied && special && special->ends_with("not an ordinary file")) {
-      reason += " (" + special->substr(kSettingsFileName.size() + 2) + ")";
-    }
-    ShowFailureNotice(console, kResetFailedTitle, reason, kResetFailedAdvice, kResetFailedAdvice2);
+  if (const FileError failed = RemoveOrdinaryFile(std::string(kSettingsFileName))) {
+    ShowFailureNotice(console, kResetFailedTitle, *failed, kResetFailedAdvice, kResetFailedAdvice2);
     return;
   }
   console.SetColour(colour::kAlertFrame);

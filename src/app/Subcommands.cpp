@@ -16,11 +16,11 @@
 
 #include "app/CommandLine.h"
 #include "app/SettingsListing.h"
-#include "app/SystemPlatform.h"
-#include "console/CodePage437.h"
+#include "platform/SystemPlatform.h"
 #include "settings/SettingText.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSchema.h"
+#include "text/CodePage437.h"
 
 namespace cnf {
 namespace {

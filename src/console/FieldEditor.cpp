@@ -11,27 +11,87 @@ namespace {
 constexpr char kCtrlA = 1, kCtrlC = 3, kCtrlD = 4, kCtrlE = 5, kCtrlF = 6, kCtrlG = 7, kCtrlQ = 17,
                kCtrlR = 18, kCtrlS = 19, kCtrlV = 22, kCtrlX = 24, kCtrlY = 25, kDel = 127;
 
-int ClassOf(unsigned char ch) {
-  if (ch == ' ') return kBlank;
-  if (ch >= 128) return kHighCharacters;
-  if (ch >= '0' && ch <= '9') return kDigits;
-  if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) return kLetters;
-  return kOtherPrintable;
+// What a key does in a field.
+enum class Edit : std::uint8_t {
+  kRefuse,  // the bell
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kWordLeft,
+  kWordRight,
+  kDeleteUnder,
+  kBackspace,
+  kEraseToEnd,
+  kToggleInsert,
+  kLeave,  // ends the field with the binding's exit code
+};
+
+// The field's keys: an extended key by its code, a control character by
+// itself. Ctrl-Q before a key may give it another meaning (WordStar's
+// Ctrl-Q S, Ctrl-Q D, Ctrl-Q Y). An extended key not listed ends the field with
+// minus its code; a control character not listed is refused.
+struct Binding {
+  bool extended;
+  int code;
+  Edit edit;
+  Edit afterCtrlQ;
+  int exitCode = 0;
+};
+
+constexpr Binding kBindings[] = {
+    {true, key::kDeleteCode, Edit::kDeleteUnder, Edit::kDeleteUnder},
+    {true, key::kLeftCode, Edit::kLeft, Edit::kLeft},
+    {true, key::kRightCode, Edit::kRight, Edit::kRight},
+    {true, key::kHomeCode, Edit::kHome, Edit::kHome},
+    {true, key::kEndCode, Edit::kEnd, Edit::kEnd},
+    {true, key::kCtrlLeftCode, Edit::kWordLeft, Edit::kWordLeft},
+    {true, key::kCtrlRightCode, Edit::kWordRight, Edit::kWordRight},
+    {true, key::kCtrlEndCode, Edit::kEraseToEnd, Edit::kEraseToEnd},
+    {true, key::kInsertCode, Edit::kToggleInsert, Edit::kToggleInsert},
+    {false, key::kBackspace, Edit::kBackspace, Edit::kBackspace},
+    {false, kDel, Edit::kBackspace, Edit::kBackspace},
+    {false, kCtrlG, Edit::kDeleteUnder, Edit::kDeleteUnder},
+    {false, kCtrlS, Edit::kLeft, Edit::kHome},
+    {false, kCtrlD, Edit::kRight, Edit::kEnd},
+    {false, kCtrlA, Edit::kWordLeft, Edit::kWordLeft},
+    {false, kCtrlF, Edit::kWordRight, Edit::kWordRight},
+    {false, kCtrlY, Edit::kRefuse, Edit::kEraseToEnd},
+    {false, kCtrlV, Edit::kToggleInsert, Edit::kToggleInsert},
+    {false, key::kEnter, Edit::kLeave, Edit::kLeave, kResultEnter},
+    {false, key::kEsc, Edit::kLeave, Edit::kLeave, kResultEsc},
+    {false, kCtrlE, Edit::kLeave, Edit::kLeave, kResultUp},
+    {false, kCtrlX, Edit::kLeave, Edit::kLeave, -key::kDownCode},
+    {false, kCtrlR, Edit::kLeave, Edit::kLeave, -key::kPgUpCode},
+    {false, kCtrlC, Edit::kLeave, Edit::kLeave, -key::kPgDnCode},
+};
+
+// What the key does, after Ctrl-Q when prefixed; exitCode receives the code of a kLeave.
+Edit Lookup(bool extended, int code, bool prefixed, int& exitCode) {
+  for (const Binding& binding : kBindings) {
+    if (binding.extended == extended && binding.code == code) {
+      exitCode = binding.exitCode;
+      return prefixed ? binding.afterCtrlQ : binding.edit;
+    }
+  }
+  exitCode = -code;
+  return extended ? Edit::kLeave : Edit::kRefuse;
 }
 
 CursorShape ShapeFor(bool insert) { return insert ? CursorShape::Block : CursorShape::Underline; }
 
+// What a field shows beyond its text.
+constexpr char kFill = '-';
+
 // The editing state of one call.
-class Field {
+class OpenField {
  public:
-  Field(Console& console, std::string& buffer, int& length, int mask, std::uint8_t attribute,
-        const EditorOptions& options)
+  OpenField(Console& console, std::string& buffer, int& length, int mask, std::uint8_t attribute)
       : console_(console),
         buffer_(buffer),
         length_(length),
         mask_(mask),
         attribute_(attribute),
-        options_(options),
         row_(console.CursorState().row),
         column_(console.CursorState().column),
         width_(static_cast<int>(buffer.size())),
@@ -39,15 +99,13 @@ class Field {
 
   void Draw() {
     std::string cells = buffer_.substr(0, static_cast<std::size_t>(length_));
-    cells.append(static_cast<std::size_t>(width_ - length_), options_.fill);
+    cells.append(static_cast<std::size_t>(width_ - length_), kFill);
     console_.WriteCells(row_, column_, attribute_, cells);
   }
 
   void PlaceCursor() { console_.MoveCursor(row_, std::min(column_ + index_, kColumns)); }
 
-  void Reject() {
-    if (options_.bellOnReject) console_.Bell();
-  }
+  void Reject() { console_.Bell(); }
 
   // What became of a character offered to the field.
   enum class Typed : std::uint8_t { Stored, Dropped, Refused, AtEnd };
@@ -55,7 +113,7 @@ class Field {
   Typed Store(unsigned char ch) {
     if (index_ == width_) return Typed::AtEnd;
     if (mask_ == 0) return Typed::Dropped;
-    if (ch < 32 || ch == kDel || (mask_ & ClassOf(ch)) == 0) return Typed::Refused;
+    if (!MayBeTyped(mask_, ch)) return Typed::Refused;
     if (console_.InsertState()) {
       if (length_ == width_) return Typed::Dropped;
       std::copy_backward(buffer_.begin() + index_, buffer_.begin() + length_,
@@ -70,7 +128,7 @@ class Field {
 
   // The sound for what could not be typed: the bell at the end, or the refusal.
   void Signal(Typed typed) {
-    if (typed == Typed::AtEnd && options_.bellAtEnd) console_.Bell();
+    if (typed == Typed::AtEnd) console_.Bell();
     if (typed == Typed::Refused) Reject();
   }
 
@@ -145,7 +203,6 @@ class Field {
   int& length_;
   int mask_;
   std::uint8_t attribute_;
-  const EditorOptions& options_;
   int row_;
   int column_;
   int width_;
@@ -153,8 +210,6 @@ class Field {
 };
 
 }  // namespace
-
-bool ClassAllows(int mask, unsigned char ch) { return (mask & ClassOf(ch)) != 0; }
 
 int PreviousWordStart(const std::string& buffer, int index) {
   for (int p = index - 1; p >= 2; --p) {
@@ -176,15 +231,37 @@ int NextWordStart(const std::string& buffer, int length, int index) {
   return length;
 }
 
+namespace {
+
+// Where a cursor move takes the cursor from index in a text of length.
+int MoveTarget(Edit move, const std::string& buffer, int index, int length) {
+  switch (move) {
+    case Edit::kLeft:
+      return index - 1;
+    case Edit::kRight:
+      return index + 1;
+    case Edit::kHome:
+      return 0;
+    case Edit::kEnd:
+      return length;
+    case Edit::kWordLeft:
+      return PreviousWordStart(buffer, index);
+    default:
+      return NextWordStart(buffer, length, index);
+  }
+}
+
+// The editor itself: edits buffer (its size is the field's width) in place,
+// starting at the cursor position; length is in and out.
 void LineEditor(Console& console, std::string& buffer, int& length, int mask, bool fillRequired,
-                std::uint8_t attribute, const EditorOptions& options, int& result) {
+                std::uint8_t attribute, int& result) {
   const CursorShape savedShape = console.GetCursorShape();
   const bool wasVisible = console.CursorState().visible;
   if (buffer.empty()) {
     result = 0;
     return;
   }
-  Field field(console, buffer, length, mask, attribute, options);
+  OpenField field(console, buffer, length, mask, attribute);
   field.Draw();
   field.PlaceCursor();
   // The cursor shows where typing goes, and its shape tells insert from overwrite.
@@ -219,115 +296,54 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
       continue;
     }
 
-    if (key::IsExtended(key)) {
-      const int code = key::ExtendedCode(key);
-      switch (code) {
-        case key::kDeleteCode:
-          field.Delete();
-          break;
-        case key::kLeftCode:
-          field.MoveTo(field.index() - 1);
-          break;
-        case key::kRightCode:
-          field.MoveTo(field.index() + 1);
-          break;
-        case key::kHomeCode:
-          field.MoveTo(0);
-          break;
-        case key::kEndCode:
-          field.MoveTo(field.length());
-          break;
-        case key::kCtrlLeftCode:
-          field.MoveTo(PreviousWordStart(buffer, field.index()));
-          break;
-        case key::kCtrlRightCode:
-          field.MoveTo(NextWordStart(buffer, field.length(), field.index()));
-          break;
-        case key::kCtrlEndCode:
-          field.EraseToEnd();
-          break;
-        case key::kInsertCode:
-          field.ToggleInsert();
-          break;
-        default:
-          if (!options.extendedKeysEndField) {
-            field.Reject();
-          } else if (leave(-code)) {
-            return;
-          }
-      }
-      continue;
-    }
-
+    const bool extended = key::IsExtended(key);
     const auto ch = static_cast<unsigned char>(key[0]);
-    if (ch >= 32 && ch != kDel) {
+    if (!extended && ch >= 32 && ch != kDel) {
       field.Type(ch);
       continue;
     }
     int exitCode = 0;
-    switch (ch) {
-      case key::kBackspace:
-      case kDel:
-        field.Backspace();
+    const Edit edit = Lookup(extended, extended ? key::ExtendedCode(key) : ch, prefix, exitCode);
+    switch (edit) {
+      case Edit::kRefuse:
+        field.Reject();
         break;
-      case kCtrlG:
+      case Edit::kLeft:
+      case Edit::kRight:
+      case Edit::kHome:
+      case Edit::kEnd:
+      case Edit::kWordLeft:
+      case Edit::kWordRight:
+        field.MoveTo(MoveTarget(edit, buffer, field.index(), field.length()));
+        break;
+      case Edit::kDeleteUnder:
         field.Delete();
         break;
-      case kCtrlS:
-        field.MoveTo(prefix ? 0 : field.index() - 1);
+      case Edit::kBackspace:
+        field.Backspace();
         break;
-      case kCtrlD:
-        field.MoveTo(prefix ? field.length() : field.index() + 1);
+      case Edit::kEraseToEnd:
+        field.EraseToEnd();
         break;
-      case kCtrlA:
-        field.MoveTo(PreviousWordStart(buffer, field.index()));
-        break;
-      case kCtrlF:
-        field.MoveTo(NextWordStart(buffer, field.length(), field.index()));
-        break;
-      case kCtrlY:
-        if (prefix) {
-          field.EraseToEnd();
-        } else {
-          field.Reject();
-        }
-        break;
-      case kCtrlV:
+      case Edit::kToggleInsert:
         field.ToggleInsert();
         break;
-      case key::kEnter:
-        exitCode = kResultEnter;
+      case Edit::kLeave:
+        if (leave(exitCode)) return;
         break;
-      case key::kEsc:
-        exitCode = kResultEsc;
-        break;
-      case kCtrlE:
-        exitCode = kResultUp;
-        break;
-      case kCtrlX:
-        exitCode = -key::kDownCode;
-        break;
-      case kCtrlR:
-        exitCode = -key::kPgUpCode;
-        break;
-      case kCtrlC:
-        exitCode = -key::kPgDnCode;
-        break;
-      default:
-        field.Reject();
     }
-    if (exitCode != 0 && leave(exitCode)) return;
   }
 }
 
-void EditField(Console& console, std::string& text, int width, int row, int column, int mask,
-               bool fillRequired, std::uint8_t attribute, int& result) {
-  const auto size = static_cast<std::size_t>(std::max(width, 0));
+}  // namespace
+
+void EditField(Console& console, const Field& field, std::string& text, int& result) {
+  const auto size = static_cast<std::size_t>(std::max(field.width, 0));
   std::string buffer = (text + std::string(size, ' ')).substr(0, size);
   int length = static_cast<int>(std::min(text.size(), size));
-  console.MoveCursor(row, column);
-  const EditorOptions options;
-  LineEditor(console, buffer, length, mask, fillRequired, attribute, options, result);
+  console.MoveCursor(field.row, field.column);
+  LineEditor(console, buffer, length, field.characters, field.fillRequired,
+             field.colour.Attribute(), result);
   text = buffer.substr(0, static_cast<std::size_t>(length));
 }
 

@@ -1,21 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "console/Console.h"
+#include "console/Palette.h"
+#include "text/CharacterClass.h"
 
 namespace cnf {
-
-// Character classes a field may accept; the mask is the sum of the classes.
-enum CharacterClass : int {
-  kLetters = 1,
-  kDigits = 2,
-  kOtherPrintable = 4,   // 33-47, 58-64, 91-96, 123-126
-  kHighCharacters = 16,  // 128-255
-  kBlank = 32,
-  kAllClasses = -1,
-};
 
 // Exit codes left in the result: 13 Enter, 27 Esc, minus the extended code of
 // any other key that ends a field (-59 F1, -68 F10, -72 Up, -80 Down ...).
@@ -26,28 +17,22 @@ inline constexpr int kResultF1 = -59;
 inline constexpr int kResultF10 = -68;
 inline constexpr int kResultUp = -72;
 
-struct EditorOptions {
-  char fill = '-';                   // shown in every cell beyond the text
-  bool bellOnReject = true;          // a refused key or character rings the bell
-  bool bellAtEnd = true;             // typing after the last cell rings the bell
-  bool extendedKeysEndField = true;  // an extended key the editor does not handle ends the field
+// A one-line field: where it stands, how many cells it has, what may be typed.
+struct Field {
+  int row = 1;
+  int column = 1;
+  int width = 0;
+  int characters = kAllClasses;  // the CharacterClass set that may be typed
+  bool fillRequired = false;     // the field is left only once every cell is filled
+  Colour colour{};               // of the text and of the fill beyond it
 };
 
-// Edits text in a one-line field of width cells at (row, column). On return
-// text holds the edited text (cut to width) whatever key ended the field, and
-// result holds the exit code.
-void EditField(Console& console, std::string& text, int width, int row, int column, int mask,
-               bool fillRequired, std::uint8_t attribute, int& result);
-
-// The editor itself: edits buffer (its size is the field's width) in place,
-// starting at the cursor position; length is in and out.
-void LineEditor(Console& console, std::string& buffer, int& length, int mask, bool fillRequired,
-                std::uint8_t attribute, const EditorOptions& options, int& result);
+// Edits text in the field. On return text holds the edited text (cut to the
+// width) whatever key ended the field, and result holds the exit code.
+void EditField(Console& console, const Field& field, std::string& text, int& result);
 
 // Word stops: a word start is a non-blank preceded by a blank.
 int PreviousWordStart(const std::string& buffer, int index);
 int NextWordStart(const std::string& buffer, int length, int index);
-// Whether the mask lets ch be typed.
-bool ClassAllows(int mask, unsigned char ch);
 
 }  // namespace cnf

@@ -3,6 +3,7 @@
 #include "console/FieldEditor.h"
 #include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
+#include "text/Ascii.h"
 
 namespace cnf {
 
@@ -27,9 +28,7 @@ void ChooseKey(Console& console, std::string_view allowed, std::string& lastKey,
       ErrorBuzz(console);
       continue;
     }
-    for (char& ch : lastKey) {
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    }
+    UpperCaseLetters(lastKey);
     if (lastKey.empty() || allowed.find(lastKey) == std::string_view::npos) {
       ErrorBuzz(console);
       continue;

@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdlib>
 
-#include "console/CodePage437.h"
 #include "console/Keys.h"
+#include "text/Ascii.h"
+#include "text/CodePage437.h"
+#include "text/Utf8.h"
 
 namespace cnf {
 namespace {
@@ -174,7 +176,7 @@ std::string SequenceKey(bool csi, std::string_view parameters, char final) {
 std::string AltLetter(char letter) {
   constexpr std::pair<std::string_view, int> rows[] = {
       {"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}};
-  const char upper = letter >= 'a' ? static_cast<char>(letter - 'a' + 'A') : letter;
+  const char upper = AsciiUpper(letter);
   for (const auto& [row, first] : rows) {
     const auto at = row.find(upper);
     if (at != std::string_view::npos) return key::Extended(first + static_cast<int>(at));
@@ -187,8 +189,6 @@ std::string Cp437Key(char32_t c) {
   return b < 0 ? key::Refused : std::string(1, static_cast<char>(b));
 }
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
 struct Utf8Step {
   std::size_t length = 0;  // 0: the character is not complete yet
   std::string key;
@@ -197,24 +197,17 @@ struct Utf8Step {
 // One character from bytes whose first byte is 128 or more: UTF-8 first; a
 // byte that starts no valid character is taken as Latin-1.
 Utf8Step DecodeHigh(std::string_view bytes, bool timedOut) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  const Utf8Step latin1{1, Cp437Key(lead)};
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (length == 0 || lead > 0xF4) return latin1;
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= bytes.size()) return timedOut ? latin1 : Utf8Step{};
-    if (!IsContinuation(static_cast<unsigned char>(bytes[i]))) return latin1;
+  const Utf8Step latin1{1, Cp437Key(static_cast<unsigned char>(bytes[0]))};
+  const Utf8Char decoded = DecodeUtf8(bytes);
+  switch (decoded.kind) {
+    case Utf8Char::Kind::kCharacter:
+      return {decoded.length, Cp437Key(decoded.c)};
+    case Utf8Char::Kind::kIncomplete:
+      return timedOut ? latin1 : Utf8Step{};
+    case Utf8Char::Kind::kInvalid:
+      break;
   }
-  const auto second = static_cast<unsigned char>(bytes[1]);
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
-      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) {
-    return latin1;  // overlong forms and surrogates
-  }
-  char32_t c = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    c = (c << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-  }
-  return {length, Cp437Key(c)};
+  return latin1;
 }
 
 // How many of text's last bytes could begin mark (a mark cut in two by a read).
@@ -434,7 +427,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut)
   if (second >= '1' && second <= '9') return {2, key::FunctionKey(second - '0')};  // Alt-digit
   if (second == '0') return {2, key::F10};
   if (second != '[' && second != 'O') {
-    if ((second >= 'a' && second <= 'z') || (second >= 'A' && second <= 'Z')) {
+    if (IsAsciiLetter(static_cast<unsigned char>(second))) {
       return {2, AltLetter(second)};
     }
     return {1, key::Esc};  // Esc, then the next byte as a key of its own

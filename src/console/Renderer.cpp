@@ -175,44 +175,56 @@ void Renderer::SetLineDrawing(const Glyph& glyph) {
   lineDrawingKnown_ = true;
 }
 
+namespace {
+
+// The shortest of what is offered, kept as it comes.
+class Shortest {
+ public:
+  void Consider(std::string text) {
+    if (!best_ || text.size() < best_->size()) best_ = std::move(text);
+  }
+  // Moving along one axis from one position to another: to the absolute
+  // position, by a counted move, or by the one-cell move repeated.
+  void ConsiderMoves(const std::string& absolute, const std::string& many, const std::string& one,
+                     int from, int to) {
+    const int steps = std::abs(to - from);
+    if (!absolute.empty()) Consider(Expand(absolute, {to}));
+    if (!many.empty()) Consider(Expand(many, {steps}));
+    if (!one.empty() && steps <= kMaxSteps) Consider(Repeat(one, steps));
+  }
+  const std::optional<std::string>& best() const { return best_; }
+
+ private:
+  std::optional<std::string> best_;
+};
+
+}  // namespace
+
 std::optional<std::string> Renderer::Vertical(int from, int to) const {
   if (from == to) return std::string();
-  std::optional<std::string> best;
-  auto consider = [&](std::string text) {
-    if (!best || text.size() < best->size()) best = std::move(text);
-  };
-  const int steps = std::abs(to - from);
-  if (!caps_.vpa.empty()) consider(Expand(caps_.vpa, {to}));
-  const std::string& many = to < from ? caps_.cuu : caps_.cud;
-  const std::string& one = to < from ? caps_.cuu1 : caps_.cud1;
-  if (!many.empty()) consider(Expand(many, {steps}));
-  if (!one.empty() && steps <= kMaxSteps) consider(Repeat(one, steps));
-  return best;
+  Shortest shortest;
+  shortest.ConsiderMoves(caps_.vpa, to < from ? caps_.cuu : caps_.cud,
+                         to < from ? caps_.cuu1 : caps_.cud1, from, to);
+  return shortest.best();
 }
 
 std::optional<std::string> Renderer::Horizontal(int row, int from, int to,
                                                 bool writeThrough) const {
   if (from == to) return std::string();
-  std::optional<std::string> best;
-  auto consider = [&](std::string text) {
-    if (!best || text.size() < best->size()) best = std::move(text);
-  };
-  const int steps = std::abs(to - from);
-  if (!caps_.hpa.empty()) consider(Expand(caps_.hpa, {to}));
-  const std::string& many = to < from ? caps_.cub : caps_.cuf;
-  const std::string& one = to < from ? caps_.cub1 : caps_.cuf1;
-  if (!many.empty()) consider(Expand(many, {steps}));
-  if (!one.empty() && steps <= kMaxSteps) consider(Repeat(one, steps));
+  Shortest shortest;
+  shortest.ConsiderMoves(caps_.hpa, to < from ? caps_.cub : caps_.cuf,
+                         to < from ? caps_.cub1 : caps_.cuf1, from, to);
+  const int steps = to - from;
   if (writeThrough && to > from && steps <= kMaxSteps && penKnown_ && lineDrawingKnown_) {
     std::string cells;
     for (int column = from; column < to; ++column) {
       const Shown& want = want_[Index(row, column)];
-      if (!Settled(row, column) || !Fits(want, pen_, lineDrawing_)) return best;
+      if (!Settled(row, column) || !Fits(want, pen_, lineDrawing_)) return shortest.best();
       cells += want.glyph.Text();
     }
-    consider(std::move(cells));
+    shortest.Consider(std::move(cells));
   }
-  return best;
+  return shortest.best();
 }
 
 void Renderer::MoveTo(int row, int column) {

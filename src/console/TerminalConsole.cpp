@@ -20,10 +20,11 @@
 #include <utility>
 #include <vector>
 
-#include "console/CodePage437.h"
 #include "console/KeyDecoder.h"
 #include "console/Renderer.h"
 #include "console/TerminalModes.h"
+#include "platform/FileDescriptor.h"
+#include "text/CodePage437.h"
 
 // Last: term.h defines capability names (columns, lines) as macros.
 #include <curses.h>
@@ -71,24 +72,15 @@ struct sigaction g_previousResize;
 struct sigaction g_previousContinue;
 struct sigaction g_previousStop;
 
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
-void WriteAll(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()); }
+// Output to the terminal; what cannot be written is lost with the terminal.
+void WriteOut(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); }
 
 void PutTerminalBack() {
   if (!g_armed) return;
   g_armed = 0;
   // Line mode first: once the normal screen is seen, the terminal is whole.
   ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
-  WriteAll(STDOUT_FILENO, g_restoreBytes, g_restoreLength);
+  WriteAll(STDOUT_FILENO, std::string_view(g_restoreBytes, g_restoreLength));
 }
 
 extern "C" void OnEndingSignal(int signo, siginfo_t* info, void*) {
@@ -271,7 +263,7 @@ void TerminalConsole::State::Render(const Surface& surface, const Cursor& cursor
   if (!tooSmall) out = renderer->Update(surface, cursor);
   if (bellPending) out += renderer->Bell();  // one bell however many keys were refused
   bellPending = false;
-  WriteAll(out);
+  WriteOut(out);
 }
 
 void TerminalConsole::State::Resized() {
@@ -284,19 +276,19 @@ void TerminalConsole::State::Resized() {
   renderer->SetTerminalSize(height, width);
   renderer->Invalidate();
   // The next render draws the whole surface; a terminal too small gets the message now.
-  if (tooSmall) WriteAll(renderer->SizeNotice(height, width));
+  if (tooSmall) WriteOut(renderer->SizeNotice(height, width));
 }
 
 // Back from a stop: whoever had the terminal meanwhile changed its modes and screen.
 void TerminalConsole::State::Continued() {
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  WriteAll(renderer->Start() + modes.on);
+  WriteOut(renderer->Start() + modes.on);
   g_armed = 1;
 }
 
 void TerminalConsole::State::Repaint() {
   renderer->Invalidate();
-  if (tooSmall) WriteAll(renderer->SizeNotice(height, width));
+  if (tooSmall) WriteOut(renderer->SizeNotice(height, width));
 }
 
 TerminalConsole::TerminalConsole() : state_(std::make_unique<State>()) {}
@@ -400,7 +392,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &s.raw);
   s.open = true;
   g_armed = 1;
-  WriteAll(s.renderer->Start() + s.modes.on);
+  WriteOut(s.renderer->Start() + s.modes.on);
 
   s.Resized();  // a terminal too small from the start gets the size message at once
   return console;
@@ -411,7 +403,7 @@ void TerminalConsole::Restore() {
   if (s.open) {
     s.open = false;
     g_armed = 0;
-    WriteAll(s.renderer->Finish() + s.modes.off);
+    WriteOut(s.renderer->Finish() + s.modes.off);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
   }
   if (s.wakeWrite >= 0) {

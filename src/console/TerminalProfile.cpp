@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "console/CodePage437.h"
 #include "console/Surface.h"
+#include "text/CodePage437.h"
 
 namespace cnf {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/FileServices.h"
 #include "console/KeyChoice.h"
 #include "console/ScreenPrimitives.h"
+#include "platform/FileServices.h"
 
 namespace cnf {
 namespace {

@@ -9,12 +9,6 @@
 
 namespace cnf {
 
-// The settings' description names typed characters with the field editor's class bits.
-static_assert(int{kTypedLetters} == int{kLetters} && int{kTypedDigits} == int{kDigits} &&
-              int{kTypedOtherPrintable} == int{kOtherPrintable} &&
-              int{kTypedHigh} == int{kHighCharacters} && int{kTypedBlank} == int{kBlank} &&
-              int{kTypedAny} == int{kAllClasses});
-
 void ShowColumnValues(Program& program, const FieldColumn& fields) {
   for (int k = 0; k < fields.count; ++k) {
     std::string& entry = program.settings[fields.firstEntry + k];
@@ -29,9 +23,12 @@ bool EditFieldColumn(Program& program, const FieldColumn& fields) {
   while (k < fields.count) {
     std::string& entry = program.settings[fields.firstEntry + k];
     std::string text = entry;
-    EditField(program.console, text, fields.width, fields.firstRow + k, fields.column,
-              Describe(fields.firstEntry + k).typed, false, fields.colour.Attribute(),
-              program.KeyResult);
+    const Field field{.row = fields.firstRow + k,
+                      .column = fields.column,
+                      .width = fields.width,
+                      .characters = Describe(fields.firstEntry + k).typed,
+                      .colour = fields.colour};
+    EditField(program.console, field, text, program.KeyResult);
     entry = fields.trimTrailingBlanks ? std::string(TrimTrailingBlanks(text)) : text;
 
     if (program.KeyResult == kResultUp) {
@@ -47,6 +44,27 @@ bool EditFieldColumn(Program& program, const FieldColumn& fields) {
     }
   }
   return true;
+}
+
+void RunColumnScreen(Program& program, const ColumnScreen& screen) {
+  Console& console = program.console;
+  BeginScreen(console);
+  const auto& [titleTop, titleLeft, titleBottom, titleRight] = screen.titleFrame;
+  DrawBox(console, titleTop, titleLeft, titleBottom, titleRight);
+  PrintAt(console, 3, screen.titleColumn, colour::kTitle, screen.title);
+  const auto& [top, left, bottom, right] = screen.labelFrame;
+  DrawBox(console, top, left, bottom, right);
+  int row = screen.fields.firstRow;
+  for (auto label : screen.labels)
+    PrintAt(console, row++, screen.labelColumn, screen.labelColour, label);
+  ShowColumnValues(program, screen.fields);
+
+  if (!EditFieldColumn(program, screen.fields)) return;
+  const FieldColumn& fields = screen.fields;
+  for (int i = fields.firstEntry; i < fields.firstEntry + fields.count; ++i) {
+    if (Describe(i).upperCase) UpperCaseLetters(program.settings[i]);
+    if (Describe(i).padded) program.settings[i].resize(fields.width, ' ');
+  }
 }
 
 }  // namespace cnf

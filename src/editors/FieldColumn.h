@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "console/Palette.h"
 #include "editors/Program.h"
 
@@ -25,5 +28,25 @@ void ShowColumnValues(Program& program, const FieldColumn& fields);
 // first it buzzes and stays), F1 and F10 leave at once. True when the last
 // field was left by any other key: a completed pass.
 bool EditFieldColumn(Program& program, const FieldColumn& fields);
+
+// A screen of one column of fields: a framed title, and a frame holding one
+// label per field, row by row from the column's first row.
+struct ColumnScreen {
+  struct Frame {
+    int top, left, bottom, right;
+  };
+  Frame titleFrame;
+  int titleColumn;  // the title stands on row 3
+  std::string_view title;
+  Frame labelFrame;
+  int labelColumn;
+  Colour labelColour;
+  std::span<const std::string_view> labels;
+  FieldColumn fields;
+};
+
+// Draws the screen and edits its column; a completed pass leaves every entry as
+// its rules store it (letters in upper case, blank-padded to the width).
+void RunColumnScreen(Program& program, const ColumnScreen& screen);
 
 }  // namespace cnf

@@ -52,8 +52,13 @@ void DrawSixLines(Program& program, std::string_view title, int firstEntry) {
 
 AfterSelection EditSixLines(Program& program, std::string_view title, int firstEntry) {
   DrawSixLines(program, title, firstEntry);
-  EditFieldColumn(program, {firstEntry, kLineCount, kFirstLineRow, kLineColumn, kLineWidth,
-                            colour::kPlainField, Describe(firstEntry).trimTrailing});
+  EditFieldColumn(program, {.firstEntry = firstEntry,
+                            .count = kLineCount,
+                            .firstRow = kFirstLineRow,
+                            .column = kLineColumn,
+                            .width = kLineWidth,
+                            .colour = colour::kPlainField,
+                            .trimTrailingBlanks = Describe(firstEntry).trimTrailing});
   return AfterSelection::kPrintedOutputMenu;
 }
 

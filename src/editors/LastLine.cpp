@@ -39,8 +39,12 @@ AfterSelection EditLastLine(Program& program) {
   for (const ScreenLine& line : kExplanation) CenterText(console, line.row, line.text);
 
   std::string text = program.settings[kLastLine.entry];
-  EditField(console, text, kLastLine.width, 20, 1, kLastLine.typed, false,
-            colour::kField.Attribute(), program.KeyResult);
+  const Field field{.row = 20,
+                    .column = 1,
+                    .width = kLastLine.width,
+                    .characters = kLastLine.typed,
+                    .colour = colour::kField};
+  EditField(console, field, text, program.KeyResult);
   // Whatever key ended the field, the line is kept; trailing blanks would only
   // pad the printed line, leading ones place it.
   program.settings[kLastLine.entry] =

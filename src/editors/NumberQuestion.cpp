@@ -20,8 +20,12 @@ void AskNumber(Program& program, const NumberQuestion& question) {
     CenterText(console, question.prompt.row, prompt);
     if (question.emptiedWhileAsked) entry.clear();
     std::string digits;
-    EditField(console, digits, rules.width, question.prompt.row, fieldColumn, rules.typed, false,
-              colour::kPlainField.Attribute(), program.KeyResult);
+    const Field field{.row = question.prompt.row,
+                      .column = fieldColumn,
+                      .width = rules.width,
+                      .characters = rules.typed,
+                      .colour = colour::kPlainField};
+    EditField(console, field, digits, program.KeyResult);
     if (question.emptiedWhileAsked) entry = digits;
     const double value = NumericValue(digits);
     if (digits.empty() || (value >= rules.least && value <= rules.most)) {

@@ -38,28 +38,17 @@ constexpr FieldColumn kNamesColumn{.firstEntry = setting::kCategory1,
                                    .colour = colour::kField,
                                    .trimTrailingBlanks = kName.trimTrailing};
 
-void DrawScreen(Program& program) {
-  Console& console = program.console;
-  BeginScreen(console);
-  DrawBox(console, 2, 24, 4, 56);
-  PrintAt(console, 3, 25, colour::kTitle, kTitle);
-  DrawBox(console, 7, 12, 19, 68);
-  int row = kNamesColumn.firstRow;
-  for (auto label : kLabels) PrintAt(console, row++, 16, colour::kMenuLine, label);
-
-  ShowColumnValues(program, kNamesColumn);
-}
+constexpr ColumnScreen kNamesScreen{.titleFrame = {2, 24, 4, 56},
+                                    .titleColumn = 25,
+                                    .title = kTitle,
+                                    .labelFrame = {7, 12, 19, 68},
+                                    .labelColumn = 16,
+                                    .labelColour = colour::kMenuLine,
+                                    .labels = kLabels,
+                                    .fields = kNamesColumn};
 
 }  // namespace
 
-void RenameSalesCategories(Program& program) {
-  DrawScreen(program);
-  if (!EditFieldColumn(program, kNamesColumn)) return;
-
-  // A completed pass leaves every name blank-padded to the field's width.
-  for (int i = kNamesColumn.firstEntry; i < kNamesColumn.firstEntry + kNamesColumn.count; ++i) {
-    if (Describe(i).padded) program.settings[i].resize(kNamesColumn.width, ' ');
-  }
-}
+void RenameSalesCategories(Program& program) { RunColumnScreen(program, kNamesScreen); }
 
 }  // namespace cnf

@@ -60,8 +60,12 @@ void ShowHint(Console& console, int column, std::string_view hint) {
 }
 
 void Edit(Program& program, std::string& text, int width, int row, int mask) {
-  EditField(program.console, text, width, row, kFieldColumn, mask, false,
-            colour::kField.Attribute(), program.KeyResult);
+  const Field field{.row = row,
+                    .column = kFieldColumn,
+                    .width = width,
+                    .characters = mask,
+                    .colour = colour::kField};
+  EditField(program.console, field, text, program.KeyResult);
 }
 
 // Customer ID or invoice number: digits, stored blank-padded to six characters.

@@ -37,29 +37,17 @@ constexpr FieldColumn kTermsColumn{.firstEntry = setting::kTerms1,
                                    .colour = colour::kField,
                                    .trimTrailingBlanks = kTerm.trimTrailing};
 
-void DrawScreen(Program& program) {
-  Console& console = program.console;
-  BeginScreen(console);
-  DrawBox(console, 2, 24, 4, 58);
-  PrintAt(console, 3, 26, colour::kTitle, kTitle);
-  DrawBox(console, 7, 9, 18, 73);
-  int row = kTermsColumn.firstRow;
-  for (auto label : kLabels) PrintAt(console, row++, 12, colour::kLabel, label);
-
-  ShowColumnValues(program, kTermsColumn);
-}
+constexpr ColumnScreen kTermsScreen{.titleFrame = {2, 24, 4, 58},
+                                    .titleColumn = 26,
+                                    .title = kTitle,
+                                    .labelFrame = {7, 9, 18, 73},
+                                    .labelColumn = 12,
+                                    .labelColour = colour::kLabel,
+                                    .labels = kLabels,
+                                    .fields = kTermsColumn};
 
 }  // namespace
 
-void CustomizeTerms(Program& program) {
-  DrawScreen(program);
-  if (!EditFieldColumn(program, kTermsColumn)) return;
-
-  // A completed pass leaves every term in upper case, blank-padded to the field's width.
-  for (int i = kTermsColumn.firstEntry; i < kTermsColumn.firstEntry + kTermsColumn.count; ++i) {
-    if (Describe(i).upperCase) UpperCaseLetters(program.settings[i]);
-    if (Describe(i).padded) program.settings[i].resize(kTermsColumn.width, ' ');
-  }
-}
+void CustomizeTerms(Program& program) { RunColumnScreen(program, kTermsScreen); }
 
 }  // namespace cnf

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "text/Ascii.h"  // UpperCaseLetters, the case rule of settings values
+
 namespace cnf {
 
 // The rules settings values are trimmed and upper-cased by: only the blank
@@ -19,13 +21,6 @@ inline std::string_view TrimLeadingBlanks(std::string_view text) {
 
 inline std::string_view TrimBlanks(std::string_view text) {
   return TrimLeadingBlanks(TrimTrailingBlanks(text));
-}
-
-template <typename Text>
-void UpperCaseLetters(Text& text) {
-  for (char& ch : text) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
 }
 
 }  // namespace cnf

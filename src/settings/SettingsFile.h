@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileError.h"
 #include "settings/SettingsTable.h"
 
 namespace cnf {
@@ -16,10 +17,6 @@ inline constexpr int kSettingsFileLines = SettingsTable::kEntryCount + 1;
 inline constexpr std::size_t kSettingsReadLimit = 64 * 1024;
 // The most that is kept of one line; the longest entry the screens edit has 79 characters.
 inline constexpr std::size_t kSettingsLineLimit = 1024;
-
-// The system's reason when a file operation failed, such as
-// "QX.CNF: No space left on device"; empty when it worked.
-using FileError = std::optional<std::string>;
 
 // The settings file as a run last read or wrote it: F10 compares it with the disk
 // so that a change made meanwhile by another program or session is never lost unseen.
@@ -57,22 +54,5 @@ FileError SaveSettings(const SettingsTable& table, SettingsOnDisk& seen,
                        const std::string& path = std::string(kSettingsFileName));
 FileError SaveSettings(const SettingsTable& table,
                        const std::string& path = std::string(kSettingsFileName));
-
-// Replaces the content of the file at path (following a symbolic link) with
-// bytes, never leaving a partial file. An ordinary, single-link file whose
-// owner and group a new file can keep is replaced by a synced temporary file
-// renamed over it, with its permissions; a file with more links, an owner or
-// group we cannot give, or a folder that takes no new file is rewritten in
-// place, its old bytes put back when the write fails. A write-protected file
-// (no write permission in its mode, even for root) or anything but an ordinary
-// file is an error and stays untouched.
-FileError ReplaceFile(const std::string& path, std::string_view bytes);
-
-// Removes the temporary files of saves that were cut short (the program killed
-// mid-save) from the folder of path: ordinary files named as ReplaceFile names
-// them (".QX.CNF.", the saving process's id, "-" and six letters or digits),
-// owned by us, not locked by a save in progress, and holding bytes, or left by
-// a process that is gone, or older than a few seconds.
-void RemoveStaleTemporaries(const std::string& path = std::string(kSettingsFileName));
 
 }  // namespace cnf

@@ -2,17 +2,10 @@
 
 #include "settings/NumericValue.h"
 #include "settings/SettingText.h"
+#include "text/Ascii.h"
 
 namespace cnf {
 namespace {
-
-int TypedClassOf(unsigned char ch) {
-  if (ch == ' ') return kTypedBlank;
-  if (ch >= 128) return kTypedHigh;
-  if (ch >= '0' && ch <= '9') return kTypedDigits;
-  if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) return kTypedLetters;
-  return kTypedOtherPrintable;
-}
 
 // How a refused character is named: printable ASCII as itself, others by code.
 std::string CharacterName(unsigned char ch) {
@@ -22,8 +15,8 @@ std::string CharacterName(unsigned char ch) {
 }
 
 std::string WhatIsTyped(int typed) {
-  if (typed == kTypedDigits) return "only digits";
-  if (typed == (kTypedDigits | kTypedOtherPrintable)) {
+  if (typed == kDigits) return "only digits";
+  if (typed == (kDigits | kOtherPrintable)) {
     return "only digits, the point and other signs";
   }
   return "no control characters";
@@ -114,14 +107,9 @@ bool TaxRateTooHigh(std::string_view rate) {
   return static_cast<float>(NumericValue(rate)) > kHighestTaxRate;
 }
 
-bool MayBeTyped(int typed, unsigned char ch) {
-  return ch >= 32 && ch != 127 && (typed & TypedClassOf(ch)) != 0;
-}
-
 const GraphicsSet* FindGraphicsSet(std::string_view letter) {
   if (letter.size() != 1) return nullptr;
-  char wanted = letter[0];
-  if (wanted >= 'a' && wanted <= 'z') wanted = static_cast<char>(wanted - 'a' + 'A');
+  const char wanted = AsciiUpper(letter[0]);
   for (const GraphicsSet& set : kGraphicsSets) {
     if (set.letter == wanted) return &set;
   }

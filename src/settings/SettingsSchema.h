@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/SettingsTable.h"
+#include "text/CharacterClass.h"
 
 namespace cnf {
 
@@ -36,24 +37,13 @@ inline constexpr int kSixLines = 6;
 
 enum class SettingForm { kText, kNumber, kFlag, kCharacter, kTaxRate };
 
-// The characters a field lets the operator type, as a sum; the same bits as
-// the field editor's character classes.
-enum TypedCharacters : int {
-  kTypedLetters = 1,
-  kTypedDigits = 2,
-  kTypedOtherPrintable = 4,  // 33-47, 58-64, 91-96, 123-126
-  kTypedHigh = 16,           // 128-255
-  kTypedBlank = 32,
-  kTypedAny = -1,
-};
-
 // One entry and the rules its screen applies to what it stores.
 struct SettingDescription {
   int entry = 0;
   std::string_view name;
   SettingForm form = SettingForm::kText;
   int width = 0;               // cells of the field; longer texts are cut; 0: chosen, not typed
-  int typed = 0;               // TypedCharacters the field takes
+  int typed = 0;               // CharacterClass set the field takes
   bool trimTrailing = false;   // stored without trailing blanks
   bool upperCase = false;      // letters a-z stored in upper case
   bool padded = false;         // stored blank-padded to the width
@@ -65,22 +55,22 @@ struct SettingDescription {
 namespace schema_detail {
 constexpr SettingDescription Text(int entry, std::string_view name, int width, bool trimTrailing,
                                   bool upperCase, bool padded) {
-  return {entry, name, SettingForm::kText, width, kTypedAny, trimTrailing, upperCase, padded, {}, 0,
-          0,     {}};
+  return {
+      entry, name, SettingForm::kText, width, kAllClasses, trimTrailing, upperCase, padded, {}, 0,
+      0,     {}};
 }
 constexpr SettingDescription Number(int entry, std::string_view name, int width,
                                     std::string_view whenEmpty, int least, int most,
                                     bool padded = false, std::string_view whenZero = {}) {
-  return {entry, name,         SettingForm::kNumber,
-          width, kTypedDigits, true,
-          false, padded,       whenEmpty,
-          least, most,         whenZero};
+  return {
+      entry, name,    SettingForm::kNumber, width, kDigits, true, false, padded, whenEmpty, least,
+      most,  whenZero};
 }
 constexpr SettingDescription Flag(int entry, std::string_view name) {
   return {entry, name, SettingForm::kFlag, 0, 0, false, false, false, {}, 0, 0, {}};
 }
 constexpr SettingDescription Character(int entry, std::string_view name) {
-  return {entry, name, SettingForm::kCharacter, 1, kTypedAny, false, false, false, {}, 0, 0, {}};
+  return {entry, name, SettingForm::kCharacter, 1, kAllClasses, false, false, false, {}, 0, 0, {}};
 }
 }  // namespace schema_detail
 
@@ -118,7 +108,7 @@ inline constexpr std::array<SettingDescription, SettingsTable::kEntryCount> kSet
       Text(27, "terms.8", 25, true, true, true),
       Text(28, "terms.9", 25, true, true, true),
       Text(29, "terms.10", 25, true, true, true),
-      {30, "tax.rate", SettingForm::kTaxRate, 5, kTypedDigits | kTypedOtherPrintable, true, false,
+      {30, "tax.rate", SettingForm::kTaxRate, 5, kDigits | kOtherPrintable, true, false,
        false, ".000", 0, 0, {}},
       Flag(31, "letterhead"),
       Number(32, "start-line", 2, "", 0, 15),
@@ -182,10 +172,6 @@ void StoreGraphicsSet(SettingsTable& table, const GraphicsSet& set);
 
 // An entry by its name or its number written in digits; nothing when neither.
 const SettingDescription* FindSetting(std::string_view name);
-
-// Whether a byte may be typed into a field that takes the typed classes:
-// never a control character (below 32, or 127).
-bool MayBeTyped(int typed, unsigned char ch);
 
 // What a screen makes of a whole answer: the text it stores, what it changed
 // on the way (cut, upper-cased, an empty answer replaced), or why it refuses.

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MainMenu.h"
-#include "editors/NumericValue.h"
+#include "settings/NumericValue.h"
 #include "settings/SettingsFile.h"
 #include "support/TempFolder.h"
 #include "support/TestProgram.h"

@@ -1,5 +1,6 @@
 #include "app/MainMenu.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -153,6 +154,32 @@ TEST_F(MainMenuTest, ResetThatCannotDeleteTheFileSaysSoAndStartsNothing) {
       << t.console.Screen().Dump();
   EXPECT_FALSE(Run(Keys().Type("R").Press(key::Enter)));
   EXPECT_EQ(t.Text(20, 22, 39), " Enter '1st LETTER' Of Your Selection: ") << "back at the menu";
+}
+
+// An immutable file, which even root cannot delete (EPERM), for the life of the guard.
+struct ImmutableFile {
+  explicit ImmutableFile(const std::string& name)
+      : name_(name), set_(std::system(("chattr +i " + name + " 2>/dev/null").c_str()) == 0) {}
+  ~ImmutableFile() {
+    if (set_) std::system(("chattr -i " + name_).c_str());
+  }
+  std::string name_;
+  bool set_;
+};
+
+// The reset shows the system's own reason, never the words of a DOS number for it.
+TEST_F(MainMenuTest, ResetThatCannotDeleteTheFileShowsTheSystemsReason) {
+  test::WriteBytes("QX.CNF", FormatSettings(t.settings()));
+  const ImmutableFile immutable("QX.CNF");
+  if (!immutable.set_) {
+    GTEST_SKIP() << "chattr +i cannot mark a file immutable here (it needs root and a file "
+                    "system that keeps the flag)";
+  }
+  EXPECT_FALSE(Run(Keys().Type("R")));
+  const std::string screen = t.console.Screen().Dump();
+  EXPECT_NE(screen.find("QX.CNF: Operation not permitted"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("access denied"), std::string::npos) << screen;
+  EXPECT_TRUE(std::filesystem::exists("QX.CNF"));
 }
 
 TEST_F(MainMenuTest, ResetWithoutASettingsFileStillResets) {

@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "app/SettingsListing.h"
-#include "console/CodePage437.h"
 #include "editors/Envelope.h"
 #include "editors/HeaderFooter.h"
 #include "editors/LaborTax.h"
@@ -22,6 +21,7 @@
 #include "settings/SettingsFile.h"
 #include "support/TempFolder.h"
 #include "support/TestProgram.h"
+#include "text/CodePage437.h"
 
 namespace cnf {
 namespace {

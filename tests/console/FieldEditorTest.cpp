@@ -33,7 +33,9 @@ TEST_P(FieldEditorTable, Edits) {
   if (c.insert) console.ToggleInsert();
   std::string text = c.text;
   int result = 99;
-  EditField(console, text, c.width, 5, 10, c.mask, false, 14, result);
+  EditField(console,
+            {.row = 5, .column = 10, .width = c.width, .characters = c.mask, .colour = {14, 0}},
+            text, result);
   EXPECT_EQ(text, c.expected);
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(console.Bells(), c.bells);
@@ -112,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"TypedBlanksAreKept", "", 5, -1, false, Keys().Type("a  ").Press(Enter), "a  ", 13,
                  0, 13},
         EditCase{"LongTextIsCut", "abcdefg", 5, -1, false, Keys().Press(Enter), "abcde", 13, 0, 15},
-        EditCase{"FullFieldInColumn80ShowsCursorThere", "abcde", 5, -1, false, Keys().Press(Enter),
-                 "abcde", 13, 0, 15}),
+        EditCase{"CursorOfAFullFieldStandsAfterItsLastCell", "abcde", 5, -1, false,
+                 Keys().Press(Enter), "abcde", 13, 0, 15}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Keys of the full PC keyboard that the editor does not handle end the field
@@ -153,7 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"CharacterOutsideTheCodePageRefused", "", 5, -1, false,
                  Keys().Press(key::Paste(std::string("a\0b", 3))).Press(Enter), "ab", 13, 1, 12},
         EditCase{"ControlCharactersAreNoCommands", "", 5, -1, false,
-                 Keys().Press(key::Paste("a\x05\x18" "b")).Press(Enter), "ab", 13, 1, 12},
+                 Keys()
+                     .Press(key::Paste("a\x05\x18"
+                                       "b"))
+                     .Press(Enter),
+                 "ab", 13, 1, 12},
         EditCase{"OverflowRingsOnce", "", 3, -1, false,
                  Keys().Press(key::Paste("abcdefgh")).Press(Enter), "abc", 13, 1, 13},
         EditCase{"FullInsertDropsSilently", "abc", 3, -1, true,
@@ -166,7 +172,7 @@ TEST(FieldEditor, CursorOfAFullFieldEndingInColumn80StaysInColumn80) {
   MemoryConsole console(Keys().Press(key::Enter));
   std::string text = "abcde";
   int result = 0;
-  EditField(console, text, 5, 3, 76, -1, false, 14, result);
+  EditField(console, {.row = 3, .column = 76, .width = 5, .colour = {14, 0}}, text, result);
   EXPECT_EQ(console.CursorState().column, 80);
 }
 
@@ -174,7 +180,7 @@ TEST(FieldEditor, DrawsTextAndFillInTheAttribute) {
   MemoryConsole console(Keys().Press(key::Home).Press(key::Delete).Press(key::Enter));
   std::string text = "abc";
   int result = 0;
-  EditField(console, text, 6, 7, 20, -1, false, 15, result);
+  EditField(console, {.row = 7, .column = 20, .width = 6, .colour = {15, 0}}, text, result);
   EXPECT_EQ(console.Screen().RowText(7).substr(19, 7), "bc---- ");
   for (int column = 20; column < 26; ++column) EXPECT_EQ(console.Screen().At(7, column).attr, 15);
   EXPECT_EQ(console.Screen().At(7, 26).attr, 0x07) << "nothing written past the field";
@@ -187,7 +193,7 @@ TEST(FieldEditor, InsertTogglesOncePerPressAndSetsTheCursorShape) {
   console.SetCursorShape(CursorShape::Underline);
   console.Feed(Keys().Press("\x16").Press(key::Insert).Press(key::Esc));
   // Insert, Ctrl-V, Insert: three toggles end in insert mode; the shape is put back on leaving.
-  EditField(console, text, 4, 1, 1, -1, false, 14, result);
+  EditField(console, {.row = 1, .column = 1, .width = 4, .colour = {14, 0}}, text, result);
   EXPECT_TRUE(console.InsertState());
   EXPECT_EQ(console.GetCursorShape(), CursorShape::Underline);
 }
@@ -199,14 +205,15 @@ TEST(FieldEditor, CursorShowsWhileEditingAndItsShapeFollowsTheInsertState) {
   std::string text;
   int result = 0;
   console.Feed({"a"});
-  EXPECT_THROW(EditField(console, text, 4, 1, 1, -1, false, 14, result),
-               MemoryConsole::ScriptEnded);
+  EXPECT_THROW(
+      EditField(console, {.row = 1, .column = 1, .width = 4, .colour = {14, 0}}, text, result),
+      MemoryConsole::ScriptEnded);
   EXPECT_EQ(console.GetCursorShape(), CursorShape::Block);
   EXPECT_TRUE(console.CursorState().visible);
 
   console.HideCursor();
   console.Feed({key::Enter});
-  EditField(console, text, 4, 1, 1, -1, false, 14, result);
+  EditField(console, {.row = 1, .column = 1, .width = 4, .colour = {14, 0}}, text, result);
   EXPECT_FALSE(console.CursorState().visible) << "put back as it was found";
 }
 
@@ -215,7 +222,8 @@ TEST(FieldEditor, FillRequiredRefusesEveryExitUntilFull) {
       Keys().Type("ab").Press(key::Enter).Press(key::F1).Type("c").Press(key::Enter));
   std::string text;
   int result = 0;
-  EditField(console, text, 3, 1, 1, -1, true, 14, result);
+  EditField(console, {.row = 1, .column = 1, .width = 3, .fillRequired = true, .colour = {14, 0}},
+            text, result);
   EXPECT_EQ(text, "abc");
   EXPECT_EQ(console.Bells(), 2);
   EXPECT_EQ(result, 13);
@@ -245,7 +253,7 @@ TEST(WordStops, CtrlLeftAndCtrlRightMoveTheCursor) {
                             .Press(key::Enter));
   std::string text = "ab cd";
   int result = 0;
-  EditField(console, text, 8, 1, 1, -1, false, 14, result);
+  EditField(console, {.row = 1, .column = 1, .width = 8, .colour = {14, 0}}, text, result);
   EXPECT_EQ(text, "ab Yd");
 }
 

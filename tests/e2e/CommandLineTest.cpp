@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "app/SettingsListing.h"
-#include "console/CodePage437.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSchema.h"
 #include "support/TempFolder.h"
+#include "text/CodePage437.h"
 
 namespace cnf {
 namespace {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/SettingsListing.h"
-#include "app/SystemPlatform.h"
 #include "e2e/TerminalSession.h"
+#include "platform/SystemPlatform.h"
 #include "support/TempFolder.h"
 
 namespace cnf::e2e {

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "console/CodePage437.h"
+#include "text/CodePage437.h"
 
 namespace cnf::e2e {
 namespace {

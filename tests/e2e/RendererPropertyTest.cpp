@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "console/CodePage437.h"
 #include "console/Renderer.h"
 #include "e2e/RendererCapabilities.h"
+#include "text/CodePage437.h"
 
 namespace cnf::e2e {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/SystemPlatform.h"
+#include "platform/SystemPlatform.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "console/ProgramStart.h"
-#include "console/Spooler.h"
+#include "platform/ProgramStart.h"
+#include "platform/Spooler.h"
 
 namespace cnf {
 

@@ -1,4 +1,4 @@
-#include "console/Spooler.h"
+#include "platform/Spooler.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -154,7 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
                     false, "own session"},
         FailureCase{"MessageTurnedIntoCp437",
                     "echo 'lp: kein Standardziel verf\xC3\xBCgbar \xE2\x9C\x93' >&2\nexit 1\n",
-                    false, "lp: kein Standardziel verf\x81gbar ?"}),
+                    false, "lp: kein Standardziel verf\x81gbar ?"},
+        // A broken character costs only its own byte: the letter after it stays.
+        FailureCase{"BrokenCharacterKeepsTheNextByte",
+                    "printf 'lp: \\303Abc \\342\\202x \\355\\240\\200\\n' >&2\nexit 1\n", false,
+                    "lp: ?Abc ??x ???"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // A stuck lp costs the test about two seconds at most.

@@ -1,18 +1,22 @@
-#include "console/FileServices.h"
+#include "platform/FileServices.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace cnf {
 namespace {
 
 constexpr std::size_t kMaxName = 79;
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kTooManyOpenFiles = 4;
 constexpr int kAccessDenied = 5;
+constexpr int kNotEnoughMemory = 8;
+constexpr int kGeneralFailure = 31;
 
 // The name as the system sees it: up to its first NUL, at most 79 characters.
 std::string SystemName(std::string_view name) {
@@ -20,24 +24,32 @@ std::string SystemName(std::string_view name) {
   return std::string(name.substr(0, kMaxName));
 }
 
+}  // namespace
+
 int DosErrorNumber(int error) {
   switch (error) {
     case ENOENT:
-      return 2;
+      return kFileNotFound;
     case ENOTDIR:
-      return 3;
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case EBUSY:
+    case ETXTBSY:
       return kAccessDenied;
+    case ENOMEM:
+      return kNotEnoughMemory;
     default:
-      return error != 0 ? error : 1;
+      return kGeneralFailure;
   }
 }
-
-}  // namespace
 
 void FileExists(std::string_view name, int& result) {
   result = 0;
@@ -56,23 +68,10 @@ void FileExists(std::string_view name, int& result) {
   ::close(fd);
 }
 
-std::string DosErrorText(int number) {
-  switch (number) {
-    case 2:
-      return "file not found";
-    case 3:
-      return "path not found";
-    case 5:
-      return "access denied";
-    default:
-      return std::strerror(number);
-  }
-}
-
 void DeleteFile(std::string_view name, int& result) {
   const std::string path = SystemName(name);
   if (path.empty()) {
-    result = 2;
+    result = kFileNotFound;
     return;
   }
   // Only an ordinary file (or a link to one) is deleted: never a device, FIFO, socket or folder.

@@ -1,4 +1,4 @@
-#include "console/Spooler.h"
+#include "platform/Spooler.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,9 @@
 #include <cstring>
 #include <vector>
 
-#include "console/CodePage437.h"
+#include "platform/FileDescriptor.h"
+#include "text/CodePage437.h"
+#include "text/Utf8.h"
 
 extern char** environ;
 
@@ -29,30 +31,9 @@ constexpr std::size_t kKeptOutput = 4096;
 // How often the operator is asked while lp runs.
 constexpr std::chrono::milliseconds kPollInterval{50};
 
-// A file descriptor closed when it goes out of scope.
-class Fd {
- public:
-  Fd() = default;
-  ~Fd() { Close(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  void Reset(int fd) {
-    Close();
-    fd_ = fd;
-  }
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-};
-
 struct Pipe {
-  Fd read;
-  Fd write;
+  FileDescriptor read;
+  FileDescriptor write;
 };
 
 bool OpenPipe(Pipe& pipe) {
@@ -174,7 +155,7 @@ class Exchange {
   Exchange(std::string_view page, Pipe& input, Pipe& output, Pipe& errors)
       : page_(page), input_(input), output_(output), errors_(errors) {
     if (page_.empty()) input_.write.Close();
-    for (const Fd* fd : {&input_.write, &output_.read, &errors_.read}) {
+    for (const FileDescriptor* fd : {&input_.write, &output_.read, &errors_.read}) {
       if (fd->get() >= 0) ::fcntl(fd->get(), F_SETFL, O_NONBLOCK);
     }
   }
@@ -215,7 +196,7 @@ class Exchange {
     }
   }
 
-  void Drain(Fd& source, std::string& kept) {
+  void Drain(FileDescriptor& source, std::string& kept) {
     if (source.get() < 0) return;
     const ssize_t got = ::read(source.get(), buffer_.data(), buffer_.size());
     if (got > 0) {
@@ -238,25 +219,16 @@ class Exchange {
 std::string Utf8ToCp437(std::string_view text) {
   std::string shown;
   for (std::size_t k = 0; k < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[k]);
-    const std::size_t length = lead < 0x80    ? 1
-                               : lead >= 0xF8 ? 0
-                               : lead >= 0xF0 ? 4
-                               : lead >= 0xE0 ? 3
-                               : lead >= 0xC0 ? 2
-                                              : 0;
-    if (length == 0 || k + length > text.size()) {
+    const Utf8Char decoded = DecodeUtf8(text.substr(k));
+    if (decoded.kind != Utf8Char::Kind::kCharacter) {
       shown += '?';
       ++k;
       continue;
     }
-    char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (std::size_t n = 1; n < length; ++n) {
-      c = (c << 6) | (static_cast<unsigned char>(text[k + n]) & 0x3Fu);
-    }
+    const char32_t c = decoded.c;
     const int byte = c < 32 || c == 127 ? ' ' : UnicodeToCp437(c);
     shown += byte < 0 ? '?' : static_cast<char>(byte);
-    k += length;
+    k += decoded.length;
   }
   return shown;
 }

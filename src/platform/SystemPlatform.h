@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "editors/Program.h"
+#include "platform/Platform.h"
 
 namespace cnf {
 

@@ -1,4 +1,5 @@
-#include "console/FileServices.h"
+#include "platform/FileServices.h"
+#include "platform/OrdinaryFile.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -7,6 +8,9 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <set>
 
 #include "support/TempFolder.h"
 
@@ -92,6 +96,35 @@ TEST(DeleteFile, DeletesOnlyOrdinaryFiles) {
   EXPECT_EQ(result, 0);
   EXPECT_FALSE(std::filesystem::is_symlink("PLAIN.LNK"));
   EXPECT_TRUE(std::filesystem::exists("PLAIN.DTA"));
+}
+
+// The erase screen knows only DOS numbers: every reason of the system becomes
+// one of them, so an EIO (5 on Linux) never reads as "access denied" (DOS 5).
+TEST(DosErrorNumber, NeverPassesTheSystemsNumberThrough) {
+  const std::pair<int, int> cases[] = {{ENOENT, 2}, {ENOTDIR, 3}, {ELOOP, 3},  {EMFILE, 4},
+                                       {EACCES, 5}, {EPERM, 5},   {EROFS, 5},  {EISDIR, 5},
+                                       {ENOMEM, 8}, {EIO, 31},    {ENOSPC, 31}};
+  for (const auto& [error, dos] : cases) EXPECT_EQ(DosErrorNumber(error), dos) << error;
+  const std::set<int> dosNumbers = {2, 3, 4, 5, 8, 31};
+  for (int error = 1; error < 134; ++error) {
+    EXPECT_TRUE(dosNumbers.contains(DosErrorNumber(error))) << error;
+  }
+}
+
+// The reset's removal reports the system's reason; only a missing file is no error.
+TEST(RemoveOrdinaryFile, RemovesOrSaysWhyNot) {
+  TempFolder folder;
+  WriteBytes("QX.CNF", "x");
+  EXPECT_EQ(RemoveOrdinaryFile("QX.CNF"), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists("QX.CNF"));
+  EXPECT_EQ(RemoveOrdinaryFile("QX.CNF"), std::nullopt) << "already gone";
+
+  WriteBytes("PLAIN", "x");
+  EXPECT_EQ(RemoveOrdinaryFile("PLAIN/QX.CNF"), "PLAIN/QX.CNF: Not a directory");
+
+  ASSERT_EQ(::mkfifo("FIFO", 0666), 0);
+  EXPECT_EQ(RemoveOrdinaryFile("FIFO"), "FIFO: access denied (Is a FIFO, not an ordinary file)");
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status("FIFO")));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "console/CodePage437.h"
+#include "text/CodePage437.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "console/ProgramStart.h"
+#include "platform/ProgramStart.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,0 +1,28 @@
+#include "platform/FileError.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+namespace cnf {
+
+std::string FileErrorReason(std::string_view name, int error) {
+  return std::string(name) + ": " + std::strerror(error);
+}
+
+std::string_view SpecialFileKind(mode_t mode) {
+  return S_ISREG(mode)    ? ""
+         : S_ISDIR(mode)  ? "Is a directory"
+         : S_ISFIFO(mode) ? "Is a FIFO"
+         : S_ISCHR(mode)  ? "Is a character device"
+         : S_ISBLK(mode)  ? "Is a block device"
+         : S_ISSOCK(mode) ? "Is a socket"
+                          : "Is a special file";
+}
+
+FileError SpecialFileReason(std::string_view name, mode_t mode) {
+  if (S_ISREG(mode)) return std::nullopt;
+  return std::string(name) + ": " + std::string(SpecialFileKind(mode)) + ", not an ordinary file";
+}
+
+}  // namespace cnf
