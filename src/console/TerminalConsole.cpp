@@ -192,7 +192,7 @@ std::string TerminalConsole::State::TakeKey() {
       return key;
     } else if (key == kLeaveKey) {
       PutTerminalBack();
-      WriteAll(STDERR_FILENO, kLeftTooSmall.data(), kLeftTooSmall.size());
+      WriteAll(STDERR_FILENO, kLeftTooSmall);
       std::_Exit(1);
     }
   }

@@ -12,7 +12,10 @@ int FileDescriptor::Close() {
   return fd >= 0 && ::close(fd) != 0 ? errno : 0;
 }
 
-int WriteAll(int fd, std::string_view bytes, off_t offset) {
+namespace {
+
+// Both writers: at the current position when offset is negative.
+int WriteEvery(int fd, std::string_view bytes, off_t offset) {
   while (!bytes.empty()) {
     const ssize_t done = offset < 0 ? ::write(fd, bytes.data(), bytes.size())
                                     : ::pwrite(fd, bytes.data(), bytes.size(), offset);
@@ -25,6 +28,14 @@ int WriteAll(int fd, std::string_view bytes, off_t offset) {
     if (offset >= 0) offset += done;
   }
   return 0;
+}
+
+}  // namespace
+
+int WriteAll(int fd, std::string_view bytes) { return WriteEvery(fd, bytes, -1); }
+
+int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+  return WriteEvery(fd, bytes, offset < 0 ? 0 : offset);
 }
 
 }  // namespace cnf

@@ -31,9 +31,10 @@ class FileDescriptor {
   int fd_ = -1;
 };
 
-// Writes all of bytes to fd, at offset when it is 0 or more, else at the
-// current position; the errno of a failed write, else 0. Safe in a signal
-// handler: it calls nothing but write() or pwrite().
-int WriteAll(int fd, std::string_view bytes, off_t offset = -1);
+// Writes all of bytes to fd at its current position; the errno of a failed
+// write, else 0. Safe in a signal handler: it calls nothing but write().
+int WriteAll(int fd, std::string_view bytes);
+// The same from offset on, with pwrite(); the position of fd stays.
+int WriteAllAt(int fd, std::string_view bytes, off_t offset);
 
 }  // namespace cnf

@@ -133,7 +133,7 @@ FileError WriteInPlace(const std::string& name, const std::string& target,
       std::max(bytes.size(), std::min(static_cast<std::size_t>(info.st_size), kInPlaceBackupLimit));
   if (!ReadUpTo(fd.get(), keep, old)) return FileErrorReason(name, errno);
 
-  int error = WriteAll(fd.get(), bytes, 0);
+  int error = WriteAllAt(fd.get(), bytes, 0);
   if (error == 0 && info.st_size > static_cast<off_t>(bytes.size()) &&
       ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) {
     error = errno;
@@ -141,7 +141,7 @@ FileError WriteInPlace(const std::string& name, const std::string& target,
   if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
   if (error != 0) {
     // The old bytes fit where they were: their blocks are still allocated.
-    const bool restored = WriteAll(fd.get(), old, 0) == 0 &&
+    const bool restored = WriteAllAt(fd.get(), old, 0) == 0 &&
                           ::ftruncate(fd.get(), info.st_size) == 0 && ::fsync(fd.get()) == 0;
     std::string reason = FileErrorReason(name, error);
     if (!restored) reason += " (old content not restored)";
@@ -212,7 +212,7 @@ RenameOutcome ReplaceByRename(const std::string& name, const PathParts& parts,
     removeTemporary();
     return RenameOutcome::kNotPossible;
   }
-  if (error == 0) error = WriteAll(fd.get(), bytes, 0);
+  if (error == 0) error = WriteAllAt(fd.get(), bytes, 0);
   if (error == 0 &&
       ::fchmod(fd.get(), old != nullptr ? (old->st_mode & 07777) : NewFileMode()) != 0)
     error = errno;
