@@ -18,8 +18,12 @@ struct SpoolLimits {
 // The options that make CUPS' text filters print the page as laid out: no page
 // margins of their own, 10 characters and 6 lines per inch, so a line of 79
 // characters stays whole and 64 lines fill one Letter or A4 sheet.
+// The page's margins and pitch as laid out; a text-only queue sends the printer
+// code page 437 (its default is ASCII, and a page with any other character came
+// out as nothing at all), which PostScript queues ignore.
 inline constexpr std::string_view kSpoolerOptions[] = {
-    "page-left=0", "page-right=0", "page-top=0", "page-bottom=0", "cpi=10", "lpi=6"};
+    "page-left=0", "page-right=0", "page-top=0",           "page-bottom=0",
+    "cpi=10",      "lpi=6",        "PrinterEncoding=CP437"};
 
 // Hands one page of CP437 text to the system's print spooler (lp, found
 // through PATH, run without a shell, in a session of its own with no terminal),

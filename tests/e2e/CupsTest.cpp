@@ -215,14 +215,15 @@ TEST_F(PrivateCups, PrintsOnePageOnEachQueueAndAStoppedServerKeepsTheEdits) {
   ASSERT_TRUE(WaitForMenu());
   t.Send("C");
   ASSERT_TRUE(WaitForCategories());
-  for (const std::string& key : {kHome, kCtrlEnd, std::string("Edited")}) t.Send(key);
-  ASSERT_TRUE(t.WaitUntil([&] { return t.Text(8, kCategoryColumn, 6) == "Edited"; }))
+  // "Edité": a character beyond ASCII, which a text-only queue must still print.
+  for (const std::string& key : {kHome, kCtrlEnd, std::string("Edit\xc3\xa9")}) t.Send(key);
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Text(8, kCategoryColumn, 5) == "Edit\u00e9"; }))
       << t.ScreenText();
   t.Send(kF1);
   ASSERT_TRUE(WaitForMenu());
   SettingsTable settings;
   SetFactoryDefaults(settings);
-  settings[1] = "Edited";
+  settings[1] = "Edit\x82";
   SystemPlatform clock({});
   // The list's lines as the listing lays them out, whatever their line ends.
   std::vector<std::string> expected = Lines(SettingsListingPage(settings, clock.Today()));
@@ -240,8 +241,10 @@ TEST_F(PrivateCups, PrintsOnePageOnEachQueueAndAStoppedServerKeepsTheEdits) {
     text += known == characters.end() ? ' ' : known->second;
   }
   text = WithoutBlanks(text);
-  for (const std::string& line : expected) {
+  for (std::string line : expected) {
     if (line == "\f") continue;  // the sheet's end, no text
+    // Only ASCII was calibrated: the rest reads as blanks.
+    for (char& c : line) c = static_cast<unsigned char>(c) >= 128 ? ' ' : c;
     EXPECT_NE(text.find(WithoutBlanks(line)), npos) << "missing: " << line << "\nin: " << text;
   }
 
@@ -272,7 +275,7 @@ TEST_F(PrivateCups, PrintsOnePageOnEachQueueAndAStoppedServerKeepsTheEdits) {
   ASSERT_TRUE(WaitForMenu());
   std::vector<std::string> entries;
   ASSERT_TRUE(SaveAndStartQx(kF10, entries));
-  EXPECT_EQ(entries[1], "Edited");
+  EXPECT_EQ(entries[1], "Edit\x82");
 }
 
 }  // namespace

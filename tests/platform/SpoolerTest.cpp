@@ -103,7 +103,8 @@ TEST_F(SpoolerTest, HandsLpThePageInUtf8AndKeepsItsOutputOffTheTerminal) {
   EXPECT_EQ(Received(), utf8);
   EXPECT_EQ(ReadBytes(folder_.path() + "/terminal"), "");
   EXPECT_EQ(ReadBytes(folder_.path() + "/arguments"),
-            "-o page-left=0 -o page-right=0 -o page-top=0 -o page-bottom=0 -o cpi=10 -o lpi=6\n");
+            "-o page-left=0 -o page-right=0 -o page-top=0 -o page-bottom=0 -o cpi=10 -o lpi=6 "
+            "-o PrinterEncoding=CP437\n");
 
   EXPECT_EQ(SpoolPage(page + LongPage(), {}), std::nullopt);
   EXPECT_EQ(Received(), utf8 + LongPage());
