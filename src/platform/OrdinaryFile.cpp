@@ -115,6 +115,15 @@ FileError WriteProtection(const std::string& name, const std::string& target,
   return FileErrorReason(name, errno);
 }
 
+// Whether the file still holds old and is size bytes long: a write refused at
+// once (a file size limit) refuses the putting back too, with nothing to put back.
+bool StillHolds(int fd, const std::string& old, off_t size) {
+  struct stat info {};
+  std::string now;
+  return ::fstat(fd, &info) == 0 && info.st_size == size && ReadUpTo(fd, old.size(), now) &&
+         now == old;
+}
+
 // Rewrites the file in place. Its old bytes (at least those the write covers, the
 // whole of any file up to 1 MiB) and its old length are kept and put back when the
 // write fails, so it is never left partial.
@@ -141,8 +150,9 @@ FileError WriteInPlace(const std::string& name, const std::string& target,
   if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
   if (error != 0) {
     // The old bytes fit where they were: their blocks are still allocated.
-    const bool restored = WriteAllAt(fd.get(), old, 0) == 0 &&
-                          ::ftruncate(fd.get(), info.st_size) == 0 && ::fsync(fd.get()) == 0;
+    const bool restored = (WriteAllAt(fd.get(), old, 0) == 0 &&
+                           ::ftruncate(fd.get(), info.st_size) == 0 && ::fsync(fd.get()) == 0) ||
+                          StillHolds(fd.get(), old, info.st_size);
     std::string reason = FileErrorReason(name, error);
     if (!restored) reason += " (old content not restored)";
     return reason;

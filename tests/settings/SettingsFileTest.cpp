@@ -372,12 +372,16 @@ TEST_F(CarefulSave, AWriteProtectedFileIsNotReplaced) {
 }
 
 // An in-place write that fails halfway puts every old byte back.
+// Whether the limit stops the write past the old length, within it, or at once, the
+// old file is whole and said to be so (no false "not restored").
 TEST_F(CarefulSave, AFailedInPlaceWriteLeavesTheOldFileWhole) {
   const std::string old = NumberedFile("\r\n");
-  WriteOld(old, 0, 50, 0666);
-  EXPECT_EQ(SaveAsNobody(old.size() + 100), "QX.CNF: File too large");
-  EXPECT_EQ(ReadBytes("QX.CNF"), old);
-  EXPECT_EQ(FolderListing(), "QX.CNF\n");
+  for (const rlim_t limit : {static_cast<rlim_t>(old.size() + 100), rlim_t{100}, rlim_t{0}}) {
+    WriteOld(old, 0, 50, 0666);
+    EXPECT_EQ(SaveAsNobody(limit), "QX.CNF: File too large") << "limit " << limit;
+    EXPECT_EQ(ReadBytes("QX.CNF"), old) << "limit " << limit;
+    EXPECT_EQ(FolderListing(), "QX.CNF\n");
+  }
 }
 
 TEST_F(CarefulSave, AnInPlaceWriteOverALongerFileCutsItToTheNewLength) {
