@@ -11,8 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
-#include <iostream>
-#include <iterator>
 
 #include "app/CommandLine.h"
 #include "app/SettingsListing.h"
@@ -82,7 +80,11 @@ std::optional<SettingsTable> ReadSettings(Run& run, bool missingIsDefaults = fal
   return table;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, '"');
+  quoted.append(text).push_back('"');
+  return quoted;
+}
 
 int List(Run& run, const std::vector<std::string_view>& rest) {
   if (!rest.empty()) return run.UsageError("list takes no arguments");
@@ -340,7 +342,17 @@ int RunSubcommandProcess(const std::vector<std::string_view>& arguments) {
   context.readInput = [] {
     // Assignments come from a file or a pipe, never from someone left waiting.
     if (::isatty(STDIN_FILENO) == 1) return std::string();
-    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    // read() rather than iostreams: their start-up costs every run of the
+    // screens half a megabyte.
+    std::string input;
+    char chunk[4096];
+    for (;;) {
+      const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      input.append(chunk, static_cast<std::size_t>(got));
+    }
+    return input;
   };
   SubcommandResult result = RunSubcommand(arguments, context);
   std::fwrite(result.out.data(), 1, result.out.size(), stdout);
