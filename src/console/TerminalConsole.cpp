@@ -24,6 +24,7 @@
 #include "console/Renderer.h"
 #include "console/TerminalModes.h"
 #include "platform/FileDescriptor.h"
+#include "platform/Spooler.h"
 #include "text/CodePage437.h"
 
 // Last: term.h defines capability names (columns, lines) as macros.
@@ -86,6 +87,7 @@ void PutTerminalBack() {
 extern "C" void OnEndingSignal(int signo, siginfo_t* info, void*) {
   const int savedErrno = errno;
   PutTerminalBack();
+  EndPrintingNow();
   if (signo > 0 && signo < _NSIG) ::sigaction(signo, &g_previousActions[signo], nullptr);
   // A real fault strikes again on return, now under the previous handler;
   // any other signal has to be sent again.
@@ -191,6 +193,7 @@ std::string TerminalConsole::State::TakeKey() {
     } else if (!tooSmall) {
       return key;
     } else if (key == kLeaveKey) {
+      EndPrintingNow();
       PutTerminalBack();
       WriteAll(STDERR_FILENO, kLeftTooSmall);
       std::_Exit(1);
@@ -253,6 +256,7 @@ std::string TerminalConsole::State::NextKey(const Surface& surface, const Cursor
 
 // The terminal is gone (hung up, closed): nobody is left to answer.
 void TerminalConsole::State::TerminalLost() {
+  EndPrintingNow();
   g_armed = 0;
   ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
   std::_Exit(1);

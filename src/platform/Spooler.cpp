@@ -105,11 +105,14 @@ std::string SystemError(std::string_view what, int error) {
   return std::string(kSpooler) + ": " + std::string(what) + std::strerror(error);
 }
 
+// The lp running now, for EndPrintingNow; 0 when none.
+volatile sig_atomic_t g_printing = 0;
+
 // The running lp: its process group is ended and lp reaped on every way out,
 // so neither lp nor anything it started outlives the print.
 class Job {
  public:
-  explicit Job(pid_t pid) : pid_(pid) {}
+  explicit Job(pid_t pid) : pid_(pid) { g_printing = pid; }
   ~Job() {
     if (!reaped_) End(std::chrono::milliseconds(0));
   }
@@ -137,6 +140,7 @@ class Job {
   int Reap() {
     ::kill(-pid_, SIGKILL);
     ::kill(pid_, SIGKILL);  // lp itself, even if it has left its group
+    g_printing = 0;
     int status = 0;
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
@@ -263,6 +267,13 @@ std::vector<std::string> SpoolerCommand() {
 std::string SpoolTimedOut(std::chrono::milliseconds timeLimit) {
   return std::string(kSpooler) + " gave no answer within " +
          std::to_string((timeLimit.count() + 999) / 1000) + " s.";
+}
+
+void EndPrintingNow() {
+  const pid_t lp = g_printing;
+  if (lp <= 0) return;
+  ::kill(-lp, SIGKILL);
+  ::kill(lp, SIGKILL);
 }
 
 std::optional<std::string> SpoolPage(std::string_view page,

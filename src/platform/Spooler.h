@@ -25,6 +25,11 @@ inline constexpr std::string_view kSpoolerOptions[] = {
     "page-left=0", "page-right=0", "page-top=0",           "page-bottom=0",
     "cpi=10",      "lpi=6",        "PrinterEncoding=CP437"};
 
+// Ends the print under way, if any: lp's process group is killed. Safe in a
+// signal handler, for a program that ends (a hang-up, a signal) while lp runs:
+// lp has a session of its own, so nothing else would end it.
+void EndPrintingNow();
+
 // Hands one page of CP437 text to the system's print spooler (lp, found
 // through PATH, run without a shell, in a session of its own with no terminal),
 // converted to UTF-8 on its standard input. While lp runs, cancelRequested is

@@ -2,12 +2,16 @@
 // binary: each comes back to the menu, and the run's edits reach QX whole.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/TerminalSession.h"
+#include "support/TempFolder.h"
 
 namespace cnf::e2e {
 namespace {
@@ -88,6 +92,36 @@ INSTANTIATE_TEST_SUITE_P(
                   "echo 'lp: Unauthorized' >&2\nexit 1\n",
                   false, "lp: Unauthorized"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The program ended while lp runs (the terminal hung up, a kill): lp, which has a
+// session of its own, and what it started end too.
+TEST_F(TerminalSession, AnEndingSignalWhilePrintingEndsLpToo) {
+  fs::create_directory(folder_ / "bin");
+  std::ofstream(folder_ / "bin" / "lp")
+      << "#!/bin/sh\ntrap '' TERM HUP\necho $$ > lp.pid\ncat >/dev/null\nsleep 1000\n";
+  fs::permissions(folder_ / "bin" / "lp", fs::perms::owner_all);
+  PtyTerminal& t =
+      Start("xterm-256color", {"PATH=" + (folder_ / "bin").string() + ":/usr/bin:/bin"});
+  ASSERT_TRUE(WaitForMenu());
+  t.Send("D");
+  ASSERT_TRUE(
+      t.WaitUntil([&] { return t.ScreenText().find("PRINTER IS READY") != std::string::npos; }));
+  t.Send("\r");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.ScreenText().find(kEscNote) != std::string::npos; }));
+  ASSERT_TRUE(t.WaitUntil([&] { return fs::exists(folder_ / "lp.pid"); }));
+  const pid_t lp = std::stoi(test::ReadBytes((folder_ / "lp.pid").string()));
+  t.Signal(SIGHUP);
+  ASSERT_TRUE(t.WaitExit());
+  // Gone, or a zombie left to whoever reaps orphans here.
+  const auto running = [lp] {
+    std::ifstream status("/proc/" + std::to_string(lp) + "/stat");
+    std::string pid, name, state;
+    return status >> pid >> name >> state && state != "Z";
+  };
+  for (int tries = 0; tries < 100 && running(); ++tries) std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(running()) << "lp " << lp << " still runs";
+  if (running()) ::kill(lp, SIGKILL);
+}
 
 }  // namespace
 }  // namespace cnf::e2e
