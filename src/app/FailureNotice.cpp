@@ -8,12 +8,13 @@
 namespace cnf {
 
 namespace {
-// The frame spans columns 5 to 76, wider than anything the screens behind it
-// draw on rows 7 to 13 (the main menu's lines run from column 7 to 73).
+// The frame spans columns 5 to 75, wider than anything the screens behind it
+// draw on rows 7 to 13 (the main menu's lines run from column 7 to 73), with a
+// column of the screen behind on either side, clear of the menu's own frame.
 constexpr int kFrameLeft = 5;
-constexpr int kFrameRight = 77;  // DrawBox puts the right border one column before
+constexpr int kFrameRight = 76;  // DrawBox puts the right border one column before
 constexpr int kPanelLeft = 7;
-constexpr std::size_t kPanelWidth = 68;   // columns 7 to 74, a red column either side
+constexpr std::size_t kPanelWidth = 67;   // columns 7 to 73, a red column either side
 constexpr std::size_t kReasonWidth = 66;  // longer reasons are cut
 }  // namespace
 

@@ -79,9 +79,9 @@ TEST(FailureNotice, PanelIsWholeAndLongReasonsAreCut) {
   ShowFailureNotice(t.console, " TITLE ", std::string(66, 'r') + "CUT OFF", "advice", "more");
   EXPECT_TRUE(t.console.ScriptDone());
   for (int row = 7; row <= 13; ++row) {
-    EXPECT_EQ(t.Row(row).substr(4, 72).find('X'), std::string::npos) << t.Row(row);
-    EXPECT_EQ(t.Text(row, 4, 1), "X") << "the frame stays within columns 5 to 76";
-    EXPECT_EQ(t.Text(row, 77, 1), "X");
+    EXPECT_EQ(t.Row(row).substr(4, 71).find('X'), std::string::npos) << t.Row(row);
+    EXPECT_EQ(t.Text(row, 4, 1), "X") << "the frame stays within columns 5 to 75";
+    EXPECT_EQ(t.Text(row, 76, 1), "X");
   }
   EXPECT_EQ(t.Text(9, 8, 66), std::string(66, 'r'));
   EXPECT_EQ(t.Row(9).find("CUT"), std::string::npos);
