@@ -60,7 +60,8 @@ struct Run {
 
 // The settings in the file; a missing file gives the factory defaults when
 // missingIsDefaults, as a new machine has no file yet.
-std::optional<SettingsTable> ReadSettings(Run& run, bool missingIsDefaults = false) {
+std::optional<SettingsTable> ReadSettings(Run& run, bool missingIsDefaults = false,
+                                          int* entriesPresent = nullptr) {
   SettingsOnDisk found;
   if (const FileError error = ReadSettingsFile(found, run.path)) {
     run.Failure(*error);
@@ -77,6 +78,7 @@ std::optional<SettingsTable> ReadSettings(Run& run, bool missingIsDefaults = fal
   }
   std::optional<SettingsTable> table = ParseSettings(found.bytes);
   if (!table) run.Failure(run.path + std::string(kNotASettingsFile) + std::string(kVersionTag));
+  if (entriesPresent) *entriesPresent = EntriesPresent(found.bytes);
   return table;
 }
 
@@ -255,10 +257,17 @@ int Reset(Run& run, const std::vector<std::string_view>& rest) {
 
 int Check(Run& run, const std::vector<std::string_view>& rest) {
   if (!rest.empty()) return run.UsageError("check takes no arguments");
-  const std::optional<SettingsTable> table = ReadSettings(run);
+  int present = SettingsTable::kEntryCount;
+  const std::optional<SettingsTable> table = ReadSettings(run, false, &present);
   if (!table) return 1;
   bool complete = true;
   int findings = 0;
+  if (present < SettingsTable::kEntryCount) {
+    run.Say(run.path + ": the file ends after entry " + std::to_string(present) + "; entries " +
+            std::to_string(present + 1) + " to " + std::to_string(SettingsTable::kEntryCount) +
+            " read as their factory defaults");
+    ++findings;
+  }
   for (const SettingDescription& setting : kSettingDescriptions) {
     const std::string& value = (*table)[setting.entry];
     const StoredValue result = StoreValue(setting, value);

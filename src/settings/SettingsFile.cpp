@@ -41,6 +41,11 @@ std::optional<SettingsTable> ParseSettings(std::string_view bytes) {
   return table;
 }
 
+int EntriesPresent(std::string_view bytes) {
+  const auto lines = SplitLines(bytes, kSettingsFileLines);
+  return lines.empty() ? 0 : static_cast<int>(lines.size()) - 1;
+}
+
 std::string FormatSettings(const SettingsTable& table) {
   std::string bytes(kVersionTag);
   bytes += "\r\n";

@@ -32,6 +32,9 @@ struct SettingsOnDisk {
 // file does not reach keep their factory defaults; lines after the last entry
 // are ignored.
 std::optional<SettingsTable> ParseSettings(std::string_view bytes);
+// How many entries the bytes hold after their version line (0 to 46): fewer
+// when the file ends early and the rest read as factory defaults.
+int EntriesPresent(std::string_view bytes);
 // The file's bytes: the version tag, then the 46 entries, each line ended by CR LF.
 std::string FormatSettings(const SettingsTable& table);
 

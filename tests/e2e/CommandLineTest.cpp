@@ -267,6 +267,15 @@ TEST(Subcommands, CheckReportsWhatTheScreensWouldNotAcceptAndChangesNothing) {
             "QX.CNF: terms.1 \"Paid - cash\": its screen would store \"PAID - CASH\"\n"
             "QX.CNF: graphics: entries 16 to 18 hold none of the graphics sets A to F\n");
   EXPECT_EQ(test::ReadBytes("QX.CNF"), bytes);
+
+  // A file cut short: what it lacks reads as the defaults, which check says.
+  const std::string cut = test::ReadBytes("QX.CNF").substr(0, 300);
+  test::WriteBytes("QX.CNF", cut);
+  const Outcome shortFile = RunBinary({"check"});
+  EXPECT_EQ(shortFile.status, 1);
+  EXPECT_EQ(shortFile.out.rfind("QX.CNF: the file ends after entry ", 0), 0u) << shortFile.out;
+  EXPECT_NE(shortFile.out.find(" to 46 read as their factory defaults\n"), std::string::npos);
+  EXPECT_EQ(test::ReadBytes("QX.CNF"), cut);
 }
 
 TEST(Subcommands, DashCWorksOnTheNamedFolderOnly) {
