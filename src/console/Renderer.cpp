@@ -71,6 +71,7 @@ Renderer::Renderer(TerminalCapabilities caps, TerminalProfile profile)
 
 void Renderer::SetTerminalSize(int rows, int columns) {
   exactSize_ = rows == kRows && columns == kColumns;
+  rows_ = std::max(rows, 1);
 }
 
 void Renderer::Invalidate() {
@@ -86,8 +87,11 @@ void Renderer::Invalidate() {
 std::string Renderer::Start() const { return caps_.smcup + caps_.enacs; }
 
 std::string Renderer::Finish() const {
+  // The cursor to the bottom left first, as curses does: on a terminal without an
+  // alternate screen, what follows (QX, the shell) starts below the screen's text,
+  // not in the middle of it.
   return caps_.sgr0 + (caps_.sgr0.find(caps_.rmacs) == std::string::npos ? caps_.rmacs : "") +
-         profile_.Cursor().reset + caps_.cnorm + caps_.rmcup;
+         Expand(caps_.cup, {rows_ - 1, 0}) + profile_.Cursor().reset + caps_.cnorm + caps_.rmcup;
 }
 
 std::string Renderer::Bell() const { return caps_.bel.empty() ? "\a" : caps_.bel; }

@@ -74,6 +74,7 @@ class Renderer {
   int visible_ = -1;          // -1: unknown
   int shape_ = -1;            // the CursorShape last sent; -1 unknown
   bool exactSize_ = true;
+  int rows_ = kRows;  // of the terminal, for leaving the cursor on its last row
 };
 
 }  // namespace cnf

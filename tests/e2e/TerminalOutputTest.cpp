@@ -162,6 +162,24 @@ TEST_F(TerminalSession, KeysTypedBeforeTheFirstScreenAreDropped) {
   EXPECT_TRUE(fs::exists(folder_ / "QX.CNF"));
 }
 
+// A terminal without an alternate screen keeps the program's last screen: what
+// follows (here the report that QX cannot start) begins on its last row, not in
+// the middle of the menu.
+TEST_F(TerminalSession, WhatFollowsBeginsOnTheLastRowWithoutAnAlternateScreen) {
+  PtyTerminal& t = Start("linux");
+  ASSERT_TRUE(WaitForMenu());
+  t.Send(kF10);  // no QX anywhere: the start fails and says so
+  const auto status = t.WaitExit();
+  ASSERT_TRUE(status);
+  EXPECT_EQ(Describe(*status), "exit 127");
+  t.WaitQuiet(100ms);
+  int reportRow = 0;
+  for (int row = 1; row <= 25; ++row) {
+    if (t.Row(row).find("cannot start QX") != std::string::npos) reportRow = row;
+  }
+  EXPECT_GE(reportRow, 24) << t.ScreenText();
+}
+
 class DeadlySignal : public TerminalSession, public ::testing::WithParamInterface<int> {};
 
 // Every signal whose default action ends the process puts the terminal back
