@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -104,6 +105,9 @@ int List(Run& run, const std::vector<std::string_view>& rest) {
 int Get(Run& run, const std::vector<std::string_view>& rest) {
   if (rest.empty()) return run.UsageError("get needs a setting's name, or --all");
   const bool all = rest.size() == 1 && rest[0] == "--all";
+  if (!all && std::find(rest.begin(), rest.end(), "--all") != rest.end()) {
+    return run.UsageError("get --all takes no names");
+  }
   std::vector<std::string_view> names;
   if (all) {
     for (const SettingDescription& setting : kSettingDescriptions) names.push_back(setting.name);
@@ -153,7 +157,11 @@ bool Assign(Run& run, std::string_view assignment, SettingsTable& table,
     run.Complain("set takes NAME=VALUE, not " + Quoted(assignment));
     return false;
   }
-  const std::string_view name = assignment.substr(0, equals);
+  // Blanks around the name are let be ("copies = 3" names copies); the value is
+  // taken as written, since a text may start with blanks.
+  std::string_view name = assignment.substr(0, equals);
+  name.remove_prefix(std::min(name.find_first_not_of(" \t"), name.size()));
+  name.remove_suffix(name.size() - std::min(name.find_last_not_of(" \t") + 1, name.size()));
   const std::string_view typed = assignment.substr(equals + 1);
   const SettingDescription* setting = FindSetting(name);
   if (name != kGraphicsName && !setting) {

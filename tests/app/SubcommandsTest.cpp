@@ -226,6 +226,19 @@ TEST(LocaleText, AnAsciiLocaleRefusesAndMarksWhatItCannotHold) {
   EXPECT_FALSE(complete);
 }
 
+TEST(Subcommands, BlanksAroundANameAreLetBeAndMisplacedAllIsNamed) {
+  test::TempFolder folder;
+  ASSERT_EQ(RunCommand({"reset"}).status, 0);
+  EXPECT_EQ(RunCommand({"set", " copies =3"}).status, 0);
+  EXPECT_EQ(RunCommand({"get", "copies"}).out, "3\n");
+  const SubcommandResult blank = RunCommand({"set", "copies = 4"});
+  EXPECT_EQ(blank.status, 1) << "the value is taken as written";
+  EXPECT_EQ(blank.err.rfind("cnf-qx21: copies: ", 0), 0u) << blank.err;
+  const SubcommandResult all = RunCommand({"get", "--all", "copies"});
+  EXPECT_EQ(all.status, 2);
+  EXPECT_EQ(all.err.rfind("cnf-qx21: get --all takes no names\n", 0), 0u) << all.err;
+}
+
 // A value an ASCII locale cannot show is never printed as '?': set would read the '?'
 // back and replace the character for good.
 TEST(Subcommands, GetInALocaleThatCannotShowAValuePrintsNothing) {
