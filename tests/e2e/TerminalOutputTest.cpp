@@ -195,9 +195,10 @@ TEST_P(DeadlySignal, RestoresTheTerminalAndDies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, DeadlySignal,
-                         ::testing::Values(SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU,
-                                           SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGPWR, SIGSTKFLT,
-                                           SIGPOLL, SIGRTMIN, SIGRTMAX),
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGABRT, SIGQUIT, SIGUSR1,
+                                           SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF,
+                                           SIGSYS, SIGTRAP, SIGPWR, SIGSTKFLT, SIGPOLL, SIGRTMIN,
+                                           SIGRTMAX),
                          [](const auto& param) {
                            const char* name = sigabbrev_np(param.param);
                            return name != nullptr ? std::string(name)

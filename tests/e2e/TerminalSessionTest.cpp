@@ -171,22 +171,6 @@ INSTANTIATE_TEST_SUITE_P(Qx, QxCannotStart,
                                            BrokenQx{"NotExecutable", true, 126}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-class EndingSignal : public TerminalSession, public ::testing::WithParamInterface<int> {};
-
-// A signal from outside ends the program by that signal, the terminal put back first.
-TEST_P(EndingSignal, RestoresTheTerminalAndDies) {
-  PtyTerminal& t = Start();
-  ASSERT_TRUE(WaitForMenu());
-  t.Signal(GetParam());
-  const auto status = t.WaitExit();
-  ASSERT_TRUE(status);
-  EXPECT_EQ(Describe(*status), "signal " + std::to_string(GetParam()));
-  ExpectTerminalRestored();
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGABRT),
-                         [](const auto& param) { return std::string(sigabbrev_np(param.param)); });
-
 struct IgnoredKey {
   const char* name;
   std::string bytes;
@@ -218,15 +202,13 @@ TEST_P(MenuIgnores, KeysThatAreNoChoice) {
   EXPECT_FALSE(t.WaitExit(0ms));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, MenuIgnores,
-                         ::testing::Values(IgnoredKey{"CtrlC", "\x03", 1},
-                                           IgnoredKey{"CtrlZ", "\x1a", 1},
-                                           IgnoredKey{"UnknownCsi", "\x1b[99~", 1},
-                                           IgnoredKey{"ShiftF1", "\x1b[1;2P", 1},
-                                           IgnoredKey{"F11", "\x1b[23~", 1},
-                                           IgnoredKey{"Euro", "\xe2\x82\xac", 1},
-                                           IgnoredKey{"UnknownSs3", "\x1bOz", 1}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuIgnores,
+    ::testing::Values(IgnoredKey{"CtrlC", "\x03", 1}, IgnoredKey{"CtrlZ", "\x1a", 1},
+                      IgnoredKey{"UnknownCsi", "\x1b[99~", 1},
+                      IgnoredKey{"ShiftF1", "\x1b[1;2P", 1}, IgnoredKey{"F11", "\x1b[23~", 1},
+                      IgnoredKey{"Euro", "\xe2\x82\xac", 1}, IgnoredKey{"UnknownSs3", "\x1bOz", 1}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // Esc alone is answered at once and the program goes on: an "r" typed a
 // moment later is a key of its own (Reset), not Alt-R.
