@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/MenuRun.h"
 #include "settings/SettingsFile.h"
 #include "support/TempFolder.h"
 #include "support/TestProgram.h"
@@ -19,18 +20,7 @@ using test::TestProgram;
 
 class MainMenuTest : public ::testing::Test {
  protected:
-  // Runs the menu until the script ends; true when the invoicing program was started.
-  bool Run(std::vector<std::string> keys) {
-    t.console.Feed(std::move(keys));
-    try {
-      MainMenu(t.program);
-    } catch (const MemoryConsole::ScriptEnded&) {
-      return false;
-    } catch (const InvoicingStarted& started) {
-      state = started.settingsState;
-      return true;
-    }
-  }
+  bool Run(std::vector<std::string> keys) { return test::RunMainMenu(t, std::move(keys), &state); }
 
   test::TempFolder folder;
   TestProgram t;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MainMenu.h"
+#include "app/MenuRun.h"
 #include "settings/SettingsFile.h"
 #include "support/TempFolder.h"
 #include "support/TestProgram.h"
@@ -28,17 +29,7 @@ class SaveWhenTheFileChanged : public ::testing::Test {
     t.program.settingsOnDisk = seen;
     t.settings()[12] = "1000";  // this session's edit
   }
-  // Runs the menu with keys; true when the invoicing program was started.
-  bool Run(std::vector<std::string> keys) {
-    t.console.Feed(std::move(keys));
-    try {
-      MainMenu(t.program);
-    } catch (const MemoryConsole::ScriptEnded&) {
-      return false;
-    } catch (const InvoicingStarted&) {
-      return true;
-    }
-  }
+  bool Run(std::vector<std::string> keys) { return test::RunMainMenu(t, std::move(keys)); }
   // What another session saved meanwhile.
   std::string OtherSessionSaves() {
     SettingsTable other;
