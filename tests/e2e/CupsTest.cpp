@@ -118,7 +118,8 @@ class PrivateCups : public TerminalSession {
         pid_ = -1;
         GTEST_SKIP() << "cupsd cannot start (" << Describe(status) << "):\n" << Logs();
       }
-      if (Cups("lpstat -r") == 0) return;
+      // lpstat -r exits 0 either way; only its words tell whether cupsd listens yet.
+      if (Cups("lpstat -r | grep -qx 'scheduler is running'") == 0) return;
       ::usleep(100'000);
     }
     FAIL() << "cupsd started but does not answer on " << socket_ << ":\n" << Logs();
