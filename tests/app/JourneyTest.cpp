@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MenuRun.h"
+#include "app/Subcommands.h"
 #include "settings/SettingsFile.h"
 #include "support/TempFolder.h"
 #include "support/TestProgram.h"
@@ -421,6 +422,21 @@ TEST(Journeys, EveryAnswerLandsWhereItShouldAndChangesOnlyWhatItShould) {
     const bool saved = std::filesystem::exists("QX.CNF") &&
                        test::ReadBytes("QX.CNF") == FormatSettings(t.settings());
     EXPECT_EQ(saved, journey.changes.saved);
+  }
+}
+
+// Whatever a screen leaves behind, a pass left part-way included, check passes.
+TEST(Journeys, WhatTheScreensLeaveCheckPasses) {
+  for (const Journey& journey : kJourneys) {
+    if (journey.lands != kMainMenu && journey.lands != kPrintedOutputMenu) continue;
+    SCOPED_TRACE(journey.script);
+    test::TempFolder folder;
+    TestProgram t;
+    Travel(journey, t);
+    test::WriteBytes("QX.CNF", FormatSettings(t.settings()));
+    const SubcommandResult checked = RunSubcommand({"check"}, {});
+    EXPECT_EQ(checked.out, "");
+    EXPECT_EQ(checked.status, 0);
   }
 }
 
