@@ -128,12 +128,17 @@ void MainMenu(Program& program) {
     DrawMainMenu(program.console);
     ChooseKey(program.console, std::string_view(kLetters.data(), kLetters.size()), program.LastKey,
               program.KeyResult);
-    if (program.LastKey == key::F10) {
+    // The selection leaves its own last key behind: the choice is the key read here.
+    const std::string choice = program.LastKey;
+    if (choice == key::F10) {
       SaveAndExit(program);
       continue;
     }
     for (const Selection& selection : kSelections) {
-      if (program.LastKey == std::string(1, selection.letter)) selection.run(program);
+      if (choice == std::string(1, selection.letter)) {
+        selection.run(program);
+        break;
+      }
     }
   }
 }

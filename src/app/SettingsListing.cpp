@@ -34,72 +34,90 @@ constexpr std::string_view kFormFeed = "\f";
 
 enum class Trim { kAsIs, kRight, kLeft };
 
-// One printed line after the column header: a fixed text, then the value of
-// an entry (0 for none) trimmed as the entry needs.
+// The value column of the general lines, and of the heading and footer lines.
+constexpr int kWideValueColumn = 48, kNarrowValueColumn = 28;
+
+// One printed line after the column header: an entry's value under its label,
+// trimmed as the entry needs, or a text of its own (empty for a blank line).
 struct ListLine {
-  std::string_view text;
   int entry = 0;
   Trim trim = Trim::kAsIs;
+  int valueColumn = kWideValueColumn;
+  std::string_view text = {};
 };
+
+constexpr ListLine Wide(int entry, Trim trim = Trim::kAsIs) { return {entry, trim}; }
+constexpr ListLine Narrow(int entry) { return {entry, Trim::kAsIs, kNarrowValueColumn}; }
+constexpr ListLine kBlankLine{};
 
 // Lines 9 to 63 of the page. The order is not the entry order.
 constexpr std::array<ListLine, 55> kListLines = {{
-    {"     SALE CATEGORY #1 .......................: ", setting::kCategory1, Trim::kRight},
-    {"     SALE CATEGORY #2 .......................: ", setting::kCategory1 + 1, Trim::kRight},
-    {"     SALE CATEGORY #3 .......................: ", setting::kCategory1 + 2, Trim::kRight},
-    {"     SALE CATEGORY #4 .......................: ", setting::kCategory1 + 3, Trim::kRight},
-    {"     SALE CATEGORY #5 .......................: ", setting::kCategory1 + 4, Trim::kRight},
-    {"     SALE CATEGORY #6 .......................: ", setting::kCategory1 + 5, Trim::kRight},
-    {"     SALE CATEGORY #7 .......................: ", setting::kCategory1 + 6, Trim::kRight},
-    {"     SALE CATEGORY #8 .......................: ", setting::kCategory1 + 7, Trim::kRight},
-    {"     SALE CATEGORY #9 .......................: ", setting::kCategory1 + 8, Trim::kRight},
-    {"     SALE CATEGORY #10 ......................: ", setting::kCategory1 + 9, Trim::kRight},
-    {"     SALE CATEGORY #11 ......................: ", setting::kCategory1 + 10, Trim::kRight},
-    {},
-    {"     STARTING CUSTOMER ID NUMBER ............: ", setting::kCustomerStart, Trim::kLeft},
-    {"     STARTING INVOICE ID NUMBER .............: ", setting::kInvoiceStart, Trim::kLeft},
-    {"     COPIES OF PRINTED INVOICES .............: ", setting::kCopies, Trim::kAsIs},
-    {},
-    {"     SALES TAX PERCENTAGE RATE ..............: ", setting::kTaxRate, Trim::kAsIs},
-    {"     SALES TAX ON LABOR  (True/False) .......: ", setting::kLaborTax, Trim::kRight},
-    {"     SALES TAX ON SHIPPING (True/False)......: ", setting::kShippingTax, Trim::kRight},
-    {},
-    {"     HORIZONTAL LINE CHARACTER ..............: ", setting::kGraphicsLine, Trim::kAsIs},
-    {"     LEFT FILLER CHARACTER ..................: ", setting::kGraphicsLeft, Trim::kAsIs},
-    {"     RIGHT FILLER CHARACTER .................: ", setting::kGraphicsRight, Trim::kAsIs},
-    {},
-    {"     TERMS & CONDITIONS #1 ..................: ", setting::kTerms1, Trim::kAsIs},
-    {"     TERMS & CONDITIONS #2 ..................: ", setting::kTerms1 + 1, Trim::kAsIs},
-    {"     TERMS & CONDITIONS #3 ..................: ", setting::kTerms1 + 2, Trim::kAsIs},
-    {"     TERMS & CONDITIONS #4 ..................: ", setting::kTerms1 + 3, Trim::kAsIs},
-    {"     TERMS & CONDITIONS #5 ..................: ", setting::kTerms1 + 4, Trim::kAsIs},
-    {"     TERMS & CONDITIONS #6 ..................: ", setting::kTerms1 + 5, Trim::kAsIs},
-    {"     TERMS & CONDITIONS #7 ..................: ", setting::kTerms1 + 6, Trim::kAsIs},
-    {"     TERMS & CONDITIONS #8 ..................: ", setting::kTerms1 + 7, Trim::kAsIs},
-    {"     TERMS & CONDITIONS #9 ..................: ", setting::kTerms1 + 8, Trim::kAsIs},
-    {"     TERMS & CONDITIONS #10 .................: ", setting::kTerms1 + 9, Trim::kAsIs},
-    {},
-    {"     USE ORVO LETTERHEADS (True/False).......: ", setting::kLetterhead, Trim::kAsIs},
-    {"     STARTING LINE# - FOR PRINTED INVOICE ...: ", setting::kStartLine, Trim::kAsIs},
-    {"     TAB POSITION - FOR WINDOW ENVELOPES ....: ", setting::kEnvelopeTab, Trim::kAsIs},
-    {},
-    {"                  *** LAST LINE TO BE PRINTED ON INVOICE ***"},
-    {"", setting::kLastLine, Trim::kAsIs},
-    {},
-    {"     HEADING LINE #1 ....: ", setting::kHeading1, Trim::kAsIs},
-    {"     HEADING LINE #2 ....: ", setting::kHeading1 + 1, Trim::kAsIs},
-    {"     HEADING LINE #3 ....: ", setting::kHeading1 + 2, Trim::kAsIs},
-    {"     HEADING LINE #4 ....: ", setting::kHeading1 + 3, Trim::kAsIs},
-    {"     HEADING LINE #5 ....: ", setting::kHeading1 + 4, Trim::kAsIs},
-    {"     HEADING LINE #6 ....: ", setting::kHeading1 + 5, Trim::kAsIs},
-    {},
-    {"     FOOTER LINE #1 .....: ", setting::kFooter1, Trim::kAsIs},
-    {"     FOOTER LINE #2 .....: ", setting::kFooter1 + 1, Trim::kAsIs},
-    {"     FOOTER LINE #3 .....: ", setting::kFooter1 + 2, Trim::kAsIs},
-    {"     FOOTER LINE #4 .....: ", setting::kFooter1 + 3, Trim::kAsIs},
-    {"     FOOTER LINE #5 .....: ", setting::kFooter1 + 4, Trim::kAsIs},
-    {"     FOOTER LINE #6 .....: ", setting::kFooter1 + 5, Trim::kAsIs},
+    Wide(setting::kCategory1, Trim::kRight),
+    Wide(setting::kCategory1 + 1, Trim::kRight),
+    Wide(setting::kCategory1 + 2, Trim::kRight),
+    Wide(setting::kCategory1 + 3, Trim::kRight),
+    Wide(setting::kCategory1 + 4, Trim::kRight),
+    Wide(setting::kCategory1 + 5, Trim::kRight),
+    Wide(setting::kCategory1 + 6, Trim::kRight),
+    Wide(setting::kCategory1 + 7, Trim::kRight),
+    Wide(setting::kCategory1 + 8, Trim::kRight),
+    Wide(setting::kCategory1 + 9, Trim::kRight),
+    Wide(setting::kCategory1 + 10, Trim::kRight),
+    kBlankLine,
+    Wide(setting::kCustomerStart, Trim::kLeft),
+    Wide(setting::kInvoiceStart, Trim::kLeft),
+    Wide(setting::kCopies),
+    kBlankLine,
+    Wide(setting::kTaxRate),
+    Wide(setting::kLaborTax, Trim::kRight),
+    Wide(setting::kShippingTax, Trim::kRight),
+    kBlankLine,
+    Wide(setting::kGraphicsLine),
+    Wide(setting::kGraphicsLeft),
+    Wide(setting::kGraphicsRight),
+    kBlankLine,
+    Wide(setting::kTerms1),
+    Wide(setting::kTerms1 + 1),
+    Wide(setting::kTerms1 + 2),
+    Wide(setting::kTerms1 + 3),
+    Wide(setting::kTerms1 + 4),
+    Wide(setting::kTerms1 + 5),
+    Wide(setting::kTerms1 + 6),
+    Wide(setting::kTerms1 + 7),
+    Wide(setting::kTerms1 + 8),
+    Wide(setting::kTerms1 + 9),
+    kBlankLine,
+    Wide(setting::kLetterhead),
+    Wide(setting::kStartLine),
+    Wide(setting::kEnvelopeTab),
+    kBlankLine,
+    {.text = "                  *** LAST LINE TO BE PRINTED ON INVOICE ***"},
+    Wide(setting::kLastLine),
+    kBlankLine,
+    Narrow(setting::kHeading1),
+    Narrow(setting::kHeading1 + 1),
+    Narrow(setting::kHeading1 + 2),
+    Narrow(setting::kHeading1 + 3),
+    Narrow(setting::kHeading1 + 4),
+    Narrow(setting::kHeading1 + 5),
+    kBlankLine,
+    Narrow(setting::kFooter1),
+    Narrow(setting::kFooter1 + 1),
+    Narrow(setting::kFooter1 + 2),
+    Narrow(setting::kFooter1 + 3),
+    Narrow(setting::kFooter1 + 4),
+    Narrow(setting::kFooter1 + 5),
 }};
+
+// An entry's label as printed: five blanks, its name, dots up to two columns
+// before the value, a colon and a blank. An entry without a name has none.
+std::string Label(const ListLine& line) {
+  const std::string_view name = Describe(line.entry).label;
+  if (name.empty()) return {};
+  std::string label = std::string(5, ' ') + std::string(name);
+  label.resize(static_cast<std::size_t>(line.valueColumn - 3), '.');
+  return label + ": ";
+}
 
 std::string_view Trimmed(std::string_view value, Trim trim) {
   switch (trim) {
@@ -130,8 +148,11 @@ std::string SettingsListingPage(const SettingsTable& settings, std::string_view 
   addLine(kColumnHeader);
   addLine(rule);
   for (const ListLine& line : kListLines) {
-    addLine(line.text,
-            line.entry == 0 ? std::string_view() : Trimmed(settings[line.entry], line.trim));
+    if (line.entry == 0) {
+      addLine(line.text);
+    } else {
+      addLine(Label(line), Trimmed(settings[line.entry], line.trim));
+    }
   }
   page.append(kFormFeed);
   return page;

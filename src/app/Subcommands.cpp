@@ -31,6 +31,8 @@ constexpr std::string_view kNothingSaved = "nothing was saved";
 constexpr std::string_view kSaveFailed = "the settings could not be saved: ";
 constexpr std::string_view kNotASettingsFile = ": not a settings file of ";
 constexpr std::string_view kNoSet = "entries 16 to 18 hold none of the graphics sets A to F";
+constexpr std::string_view kBlankPaper =
+    "letterhead TRUE is blank paper, which is printed from start line 0";
 constexpr std::string_view kUnshowable =
     "some characters cannot be shown in this locale's character set and are shown as '?'";
 // get prints nothing then: a '?' read back by set would replace the character for good.
@@ -148,9 +150,18 @@ int Get(Run& run, const std::vector<std::string_view>& rest) {
   return 0;
 }
 
+// The entries assignments name, and those they change.
+struct Touched {
+  std::array<bool, SettingsTable::kEntryCount + 1> named{}, changed{};
+  bool AnyChanged(int first, int last) const {
+    return std::find(changed.begin() + first, changed.begin() + last + 1, true) !=
+           changed.begin() + last + 1;
+  }
+};
+
 // One NAME=VALUE applied to the table; false with the reason said when refused.
 bool Assign(Run& run, std::string_view assignment, SettingsTable& table,
-            std::vector<std::string>& notes, bool& setsCharacters, bool& usage) {
+            std::vector<std::string>& notes, Touched& touched, bool& usage) {
   const std::size_t equals = assignment.find('=');
   if (equals == std::string_view::npos) {
     usage = true;
@@ -185,6 +196,7 @@ bool Assign(Run& run, std::string_view assignment, SettingsTable& table,
     StoreGraphicsSet(table, *set);
     return true;
   }
+  touched.named[setting->entry] = true;
   // A value the entry already holds stays exactly as it is, unpadded as loaded
   // and unchecked, so the lines of get --all always go back unchanged.
   if (*value == table[setting->entry]) return true;
@@ -193,7 +205,7 @@ bool Assign(Run& run, std::string_view assignment, SettingsTable& table,
     run.Complain(std::string(name) + ": " + Quoted(typed) + " refused: " + result.refusal);
     return false;
   }
-  if (setting->form == SettingForm::kCharacter) setsCharacters = true;
+  touched.changed[setting->entry] = true;
   for (const std::string& change : result.changes) {
     notes.push_back(std::string(name) + ": " + change);
   }
@@ -232,14 +244,34 @@ int Set(Run& run, const std::vector<std::string_view>& rest) {
   if (!table) return 1;
   const SettingsTable before = *table;
 
-  bool refused = false, usage = false, setsCharacters = false;
+  bool refused = false, usage = false;
+  Touched touched;
   std::vector<std::string> notes;
   for (std::string_view assignment : assignments) {
-    if (!Assign(run, assignment, *table, notes, setsCharacters, usage)) refused = true;
+    if (!Assign(run, assignment, *table, notes, touched, usage)) refused = true;
   }
-  if (!refused && setsCharacters && !GraphicsSetOf(*table)) {
+  if (!refused && touched.AnyChanged(setting::kGraphicsLine, setting::kGraphicsRight) &&
+      !GraphicsSetOf(*table)) {
     run.Complain("graphics.line, graphics.left, graphics.right: " + std::string(kNoSet));
     refused = true;
+  }
+  if (!refused && touched.AnyChanged(setting::kLetterhead, setting::kStartLine) &&
+      !PaperFitsStartLine(*table)) {
+    // One side named alone is answered as the paper screen answers it: a start
+    // line means stationery, the letterhead blank paper from the top.
+    const bool letterhead = touched.named[setting::kLetterhead];
+    const bool startLine = touched.named[setting::kStartLine];
+    if (letterhead && startLine) {
+      run.Complain("letterhead, start-line: " + std::string(kBlankPaper));
+      refused = true;
+    } else if (startLine) {
+      (*table)[setting::kLetterhead] = kFalse;
+      notes.push_back("letterhead: stored as FALSE, since a start line is for stationery");
+    } else {
+      (*table)[setting::kStartLine] = kBlankPaperStartLine;
+      notes.push_back("start-line: stored as " + std::string(kBlankPaperStartLine) +
+                      ", since blank paper is printed from the top");
+    }
   }
   if (refused) {
     run.Complain(kNothingSaved);
@@ -276,22 +308,27 @@ int Check(Run& run, const std::vector<std::string_view>& rest) {
             " read as their factory defaults");
     ++findings;
   }
+  const auto quoted = [&](int entry) { return Quoted(Cp437ToLocale((*table)[entry], complete)); };
   for (const SettingDescription& setting : kSettingDescriptions) {
-    const std::string& value = (*table)[setting.entry];
-    const StoredValue result = StoreValue(setting, value);
-    const std::string where = run.path + ": " + std::string(setting.name) + " " +
-                              Quoted(Cp437ToLocale(value, complete)) + ": ";
-    if (!result.stored) {
-      run.Say(where + result.refusal);
-      ++findings;
-    } else if (TrimTrailingBlanks(*result.stored) != TrimTrailingBlanks(value)) {
+    const std::optional<StoredValue> finding = ScreenFinding(setting, (*table)[setting.entry]);
+    if (!finding) continue;
+    const std::string where =
+        run.path + ": " + std::string(setting.name) + " " + quoted(setting.entry) + ": ";
+    if (!finding->stored) {
+      run.Say(where + finding->refusal);
+    } else {
       run.Say(where + "its screen would store " +
-              Quoted(Cp437ToLocale(TrimTrailingBlanks(*result.stored), complete)));
-      ++findings;
+              Quoted(Cp437ToLocale(TrimTrailingBlanks(*finding->stored), complete)));
     }
+    ++findings;
   }
   if (!GraphicsSetOf(*table)) {
     run.Say(run.path + ": " + std::string(kGraphicsName) + ": " + std::string(kNoSet));
+    ++findings;
+  }
+  if (!PaperFitsStartLine(*table)) {
+    run.Say(run.path + ": letterhead " + quoted(setting::kLetterhead) + ", start-line " +
+            quoted(setting::kStartLine) + ": " + std::string(kBlankPaper));
     ++findings;
   }
   if (!complete) run.Complain(kUnshowable);

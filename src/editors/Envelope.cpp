@@ -15,7 +15,7 @@ namespace {
 
 constexpr const SettingDescription& kTab = Describe(setting::kEnvelopeTab);
 constexpr int kTabEntry = kTab.entry;
-constexpr std::string_view kLabelTab = kTab.whenEmpty;  // mailing labels, and an empty answer
+constexpr std::string_view kLabelTab = kTab.rules.whenEmpty;  // mailing labels, and an empty answer
 
 constexpr std::string_view kTitle = "USE WINDOW ENVELOPES OR MAILING LABELS";
 constexpr std::array<ScreenLine, 8> kExplanation = {{

@@ -12,7 +12,8 @@ namespace cnf {
 void ShowColumnValues(Program& program, const FieldColumn& fields) {
   for (int k = 0; k < fields.count; ++k) {
     std::string& entry = program.settings[fields.firstEntry + k];
-    if (entry.size() > static_cast<std::size_t>(fields.width)) entry.resize(fields.width);
+    const auto width = static_cast<std::size_t>(Describe(fields.firstEntry + k).width);
+    if (entry.size() > width) entry.resize(width);
     PrintAt(program.console, fields.firstRow + k, fields.column, colour::kValue,
             TrimTrailingBlanks(entry));
   }
@@ -21,15 +22,17 @@ void ShowColumnValues(Program& program, const FieldColumn& fields) {
 bool EditFieldColumn(Program& program, const FieldColumn& fields) {
   int k = 0;
   while (k < fields.count) {
-    std::string& entry = program.settings[fields.firstEntry + k];
+    const SettingDescription& setting = Describe(fields.firstEntry + k);
+    std::string& entry = program.settings[setting.entry];
     std::string text = entry;
     const Field field{.row = fields.firstRow + k,
                       .column = fields.column,
-                      .width = fields.width,
-                      .characters = Describe(fields.firstEntry + k).typed,
+                      .width = setting.width,
+                      .characters = setting.rules.typed,
                       .colour = fields.colour};
     EditField(program.console, field, text, program.KeyResult);
-    entry = fields.trimTrailingBlanks ? std::string(TrimTrailingBlanks(text)) : text;
+    // Texts are never refused: every field of a column takes what it is given.
+    entry = StoreField(setting, text).stored.value_or(text);
 
     if (program.KeyResult == kResultUp) {
       if (k == 0) {
@@ -61,9 +64,8 @@ void RunColumnScreen(Program& program, const ColumnScreen& screen) {
 
   if (!EditFieldColumn(program, screen.fields)) return;
   const FieldColumn& fields = screen.fields;
-  for (int i = fields.firstEntry; i < fields.firstEntry + fields.count; ++i) {
-    if (Describe(i).upperCase) UpperCaseLetters(program.settings[i]);
-    if (Describe(i).padded) program.settings[i].resize(fields.width, ' ');
+  for (int entry = fields.firstEntry; entry < fields.firstEntry + fields.count; ++entry) {
+    program.settings[entry] = AfterPass(Describe(entry), program.settings[entry]);
   }
 }
 

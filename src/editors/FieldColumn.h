@@ -8,25 +8,24 @@
 
 namespace cnf {
 
-// A column of one-line fields, one per settings entry, one row apart.
+// A column of one-line fields, one per settings entry, one row apart; each
+// field is as wide as its setting.
 struct FieldColumn {
   int firstEntry;
   int count;
   int firstRow;
   int column;
-  int width;
-  Colour colour;            // of the open field
-  bool trimTrailingBlanks;  // store each edited text without its trailing blanks
+  Colour colour;  // of the open field
 };
 
 // Cuts each entry to the field width (the cut stands even if nothing is then
 // edited) and shows it without trailing blanks, in the value colour, over the field.
 void ShowColumnValues(Program& program, const FieldColumn& fields);
 
-// Edits the fields one after another; each text is stored in its entry as soon
-// as its field is left, whatever key left it. Up goes back one field (on the
-// first it buzzes and stays), F1 and F10 leave at once. True when the last
-// field was left by any other key: a completed pass.
+// Edits the fields one after another; each text is stored in its entry by
+// its setting's rules as soon as its field is left, whatever key left it. Up
+// goes back one field (on the first it buzzes and stays), F1 and F10 leave at
+// once. True when the last field was left by any other key: a completed pass.
 bool EditFieldColumn(Program& program, const FieldColumn& fields);
 
 // A screen of one column of fields: a framed title, and a frame holding one
@@ -46,7 +45,7 @@ struct ColumnScreen {
 };
 
 // Draws the screen and edits its column; a completed pass leaves every entry as
-// its rules store it (letters in upper case, blank-padded to the width).
+// its rules make it after a pass (letters in upper case, blank-padded to the width).
 void RunColumnScreen(Program& program, const ColumnScreen& screen);
 
 }  // namespace cnf

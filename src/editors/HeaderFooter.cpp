@@ -56,9 +56,7 @@ AfterSelection EditSixLines(Program& program, std::string_view title, int firstE
                             .count = kLineCount,
                             .firstRow = kFirstLineRow,
                             .column = kLineColumn,
-                            .width = kLineWidth,
-                            .colour = colour::kPlainField,
-                            .trimTrailingBlanks = Describe(firstEntry).trimTrailing});
+                            .colour = colour::kPlainField});
   return AfterSelection::kPrintedOutputMenu;
 }
 

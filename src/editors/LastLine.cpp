@@ -6,7 +6,6 @@
 
 #include "console/FieldEditor.h"
 #include "console/ScreenPrimitives.h"
-#include "settings/SettingText.h"
 #include "settings/SettingsSchema.h"
 
 namespace cnf {
@@ -42,13 +41,11 @@ AfterSelection EditLastLine(Program& program) {
   const Field field{.row = 20,
                     .column = 1,
                     .width = kLastLine.width,
-                    .characters = kLastLine.typed,
+                    .characters = kLastLine.rules.typed,
                     .colour = colour::kField};
   EditField(console, field, text, program.KeyResult);
-  // Whatever key ended the field, the line is kept; trailing blanks would only
-  // pad the printed line, leading ones place it.
-  program.settings[kLastLine.entry] =
-      kLastLine.trimTrailing ? std::string(TrimTrailingBlanks(text)) : text;
+  // Whatever key ended the field, the line is kept.
+  program.settings[kLastLine.entry] = StoreField(kLastLine, text).stored.value_or(text);
   return AfterSelection::kPrintedOutputMenu;
 }
 

@@ -3,14 +3,13 @@
 #include <string>
 
 #include "console/FieldEditor.h"
-#include "settings/NumericValue.h"
 #include "settings/SettingsSchema.h"
 
 namespace cnf {
 
 void AskNumber(Program& program, const NumberQuestion& question) {
   Console& console = program.console;
-  const SettingDescription& rules = Describe(question.entry);
+  const SettingDescription& setting = Describe(question.entry);
   std::string& entry = program.settings[question.entry];
   const std::string_view prompt = question.prompt.text;
   const int fieldColumn = CenterColumn(prompt.size()) + static_cast<int>(prompt.size());
@@ -22,14 +21,14 @@ void AskNumber(Program& program, const NumberQuestion& question) {
     std::string digits;
     const Field field{.row = question.prompt.row,
                       .column = fieldColumn,
-                      .width = rules.width,
-                      .characters = rules.typed,
+                      .width = setting.width,
+                      .characters = setting.rules.typed,
                       .colour = colour::kPlainField};
     EditField(console, field, digits, program.KeyResult);
     if (question.emptiedWhileAsked) entry = digits;
-    const double value = NumericValue(digits);
-    if (digits.empty() || (value >= rules.least && value <= rules.most)) {
-      entry = digits.empty() ? std::string(rules.whenEmpty) : digits;
+    StoredValue answer = StoreField(setting, digits);
+    if (answer.stored) {
+      entry = std::move(*answer.stored);
       return;
     }
     ErrorBuzz(console);

@@ -19,8 +19,7 @@ struct NumberQuestion {
                            // holds each answer as typed, a refused one too
 };
 
-// Asks until the answer is empty (the setting's empty text is stored) or its
-// value lies within the setting's bounds (the digits are stored as typed); each
+// Asks until the setting's rules store the answer (an empty one too); each
 // refused answer buzzes and is asked again. Whatever key ends the field, its
 // digits are judged: there is no way out without an answer.
 void AskNumber(Program& program, const NumberQuestion& question);

@@ -53,7 +53,7 @@ AfterSelection ChoosePaper(Program& program) {
   if (LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
   if (program.LastKey == "A") {
     program.settings[kLetterheadEntry] = kTrue;
-    program.settings[kStartLine.entry] = "0";
+    program.settings[kStartLine.entry] = kBlankPaperStartLine;
     return AfterSelection::kMainMenu;
   }
   if (program.LastKey == "B") {

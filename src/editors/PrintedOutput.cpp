@@ -129,9 +129,11 @@ void SetUpPrintedOutput(Program& program) {
     DrawMenu(program.console);
     ChooseKey(program.console, kMenuLetters, program.LastKey, program.KeyResult);
     if (LeftWithF1OrF10(program)) return;
+    // The selection leaves its own last key behind: the choice is the key read here.
+    const std::string choice = program.LastKey;
     // Esc matches no selection: the menu is drawn again and waits, as at the main menu.
     for (const Selection& selection : kSelections) {
-      if (program.LastKey != selection.letter) continue;
+      if (choice != selection.letter) continue;
       if (selection.run(program) == AfterSelection::kMainMenu) return;
       break;
     }

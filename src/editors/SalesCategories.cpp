@@ -6,7 +6,6 @@
 
 #include "console/ScreenPrimitives.h"
 #include "editors/FieldColumn.h"
-#include "settings/SettingText.h"
 #include "settings/SettingsSchema.h"
 
 namespace cnf {
@@ -27,16 +26,12 @@ constexpr std::array<std::string_view, 11> kLabels = {
     "Enter New Name For 'LABOR CHRGS'....: -----------",
 };
 
-constexpr const SettingDescription& kName = Describe(setting::kCategory1);
-
 // Category i (1 to 11) is edited on row i + 7.
 constexpr FieldColumn kNamesColumn{.firstEntry = setting::kCategory1,
                                    .count = setting::kCategoryCount,
                                    .firstRow = 8,
                                    .column = 54,
-                                   .width = kName.width,
-                                   .colour = colour::kField,
-                                   .trimTrailingBlanks = kName.trimTrailing};
+                                   .colour = colour::kField};
 
 constexpr ColumnScreen kNamesScreen{.titleFrame = {2, 24, 4, 56},
                                     .titleColumn = 25,

@@ -6,7 +6,6 @@
 
 #include "console/FieldEditor.h"
 #include "console/ScreenPrimitives.h"
-#include "settings/NumericValue.h"
 #include "settings/SettingText.h"
 #include "settings/SettingsSchema.h"
 
@@ -27,13 +26,7 @@ constexpr int kCustomerEntry = setting::kCustomerStart, kInvoiceEntry = setting:
               kCopiesEntry = setting::kCopies, kTaxRateEntry = setting::kTaxRate;
 constexpr int kCustomerRow = 8, kInvoiceRow = 10, kCopiesRow = 12, kTaxRateRow = 14;
 constexpr int kFieldColumn = 60;
-constexpr const SettingDescription& kCopies = Describe(kCopiesEntry);
-constexpr const SettingDescription& kTaxRate = Describe(kTaxRateEntry);
 constexpr int kHintRow = 18;
-
-constexpr std::string_view kNoCopies = kCopies.whenZero;
-constexpr std::string_view kUnsetTaxRate = ".050";
-constexpr std::string_view kEmptyTaxRate = kTaxRate.whenEmpty;
 
 void DrawScreen(Program& program) {
   Console& console = program.console;
@@ -59,48 +52,28 @@ void ShowHint(Console& console, int column, std::string_view hint) {
   PrintAt(console, kHintRow, column, colour::kHint, hint);
 }
 
-void Edit(Program& program, std::string& text, int width, int row, int mask) {
+struct Edited {
+  std::string typed;
+  bool refused;
+};
+
+// One field: the entry becomes what its field opens on, is edited, and then
+// holds the text as its rules store it. A refused value is held as typed, and
+// its field is asked again.
+Edited EditEntry(Program& program, int entry, int row) {
+  const SettingDescription& setting = Describe(entry);
+  std::string& stored = program.settings[entry];
+  stored = OpenField(setting, stored);
+  std::string text = stored;
   const Field field{.row = row,
                     .column = kFieldColumn,
-                    .width = width,
-                    .characters = mask,
+                    .width = setting.width,
+                    .characters = setting.rules.typed,
                     .colour = colour::kField};
   EditField(program.console, field, text, program.KeyResult);
-}
-
-// Customer ID or invoice number: digits, stored blank-padded to six characters.
-void EditNumber(Program& program, int entry, int row) {
-  const SettingDescription& rules = Describe(entry);
-  ShowHint(program.console, 22, kNumberHint);
-  std::string number(TrimTrailingBlanks(program.settings[entry]));
-  program.settings[entry] = number;
-  Edit(program, number, rules.width, row, rules.typed);
-  if (number.empty()) number = rules.whenEmpty;
-  if (rules.padded) number.resize(static_cast<std::size_t>(rules.width), ' ');
-  program.settings[entry] = number;
-}
-
-void EditCopies(Program& program) {
-  ShowHint(program.console, 11, kCopiesHint);
-  std::string copies(TrimBlanks(program.settings[kCopiesEntry]));
-  program.settings[kCopiesEntry] = copies;
-  Edit(program, copies, kCopies.width, kCopiesRow, kCopies.typed);
-  // The field keeps showing what was typed; no copies at all means one.
-  program.settings[kCopiesEntry] = NumericValue(copies) == 0 ? std::string(kNoCopies) : copies;
-}
-
-void EditTaxRate(Program& program) {
-  ShowHint(program.console, 6, kTaxRateHint);
-  std::string& stored = program.settings[kTaxRateEntry];
-  if (stored.empty()) stored = kUnsetTaxRate;
-  std::string rate(TrimBlanks(stored));
-  stored = rate;
-  Edit(program, rate, kTaxRate.width, kTaxRateRow, kTaxRate.typed);
-  if (rate.empty()) {
-    rate = kEmptyTaxRate;
-    PrintAt(program.console, kTaxRateRow, kFieldColumn, colour::kValue, rate);
-  }
-  program.settings[kTaxRateEntry] = rate;
+  const StoredValue result = StoreField(setting, text);
+  stored = result.stored.value_or(text);
+  return {std::move(text), !result.stored};
 }
 
 enum class Step { CustomerId, InvoiceNumber, Copies, TaxRate, Done };
@@ -115,29 +88,40 @@ void SetStartingNumbers(Program& program) {
     const int& result = program.KeyResult;
     switch (step) {
       case Step::CustomerId:
-        EditNumber(program, kCustomerEntry, kCustomerRow);
+        ShowHint(program.console, 22, kNumberHint);
+        EditEntry(program, kCustomerEntry, kCustomerRow);
         if (LeftWithF1OrF10(program)) return;
         if (result != kResultUp) step = Step::InvoiceNumber;
         break;
       case Step::InvoiceNumber:
-        EditNumber(program, kInvoiceEntry, kInvoiceRow);
+        ShowHint(program.console, 22, kNumberHint);
+        EditEntry(program, kInvoiceEntry, kInvoiceRow);
         if (LeftWithF1OrF10(program)) return;
         step = result == kResultUp ? Step::CustomerId : Step::Copies;
         break;
       case Step::Copies:
-        // F1 and F10 do not leave from here: they go on to the tax rate.
-        EditCopies(program);
+        // F1 and F10 do not leave from here: they go on to the tax rate. The
+        // field keeps showing what was typed, whatever is stored.
+        ShowHint(program.console, 11, kCopiesHint);
+        EditEntry(program, kCopiesEntry, kCopiesRow);
         step = result == kResultUp ? Step::InvoiceNumber : Step::TaxRate;
         break;
-      case Step::TaxRate:
+      case Step::TaxRate: {
+        ShowHint(program.console, 6, kTaxRateHint);
+        const Edited rate = EditEntry(program, kTaxRateEntry, kTaxRateRow);
+        // An emptied rate shows what it stands for.
+        if (rate.typed.empty()) {
+          PrintAt(program.console, kTaxRateRow, kFieldColumn, colour::kValue,
+                  program.settings[kTaxRateEntry]);
+        }
         // No way out, Up included, while the rate is above the bound.
-        EditTaxRate(program);
-        if (TaxRateTooHigh(program.settings[kTaxRateEntry])) {
+        if (rate.refused) {
           ErrorBuzz(program.console);
         } else {
           step = result == kResultUp ? Step::Copies : Step::Done;
         }
         break;
+      }
       case Step::Done:
         break;
     }

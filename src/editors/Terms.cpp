@@ -6,7 +6,6 @@
 
 #include "console/ScreenPrimitives.h"
 #include "editors/FieldColumn.h"
-#include "settings/SettingText.h"
 #include "settings/SettingsSchema.h"
 
 namespace cnf {
@@ -26,16 +25,12 @@ constexpr std::array<std::string_view, 10> kLabels = {
     "Enter New Terms For Selection 10: -------------------------",
 };
 
-constexpr const SettingDescription& kTerm = Describe(setting::kTerms1);
-
 // Term k (1 to 10) is edited on row k + 7.
 constexpr FieldColumn kTermsColumn{.firstEntry = setting::kTerms1,
                                    .count = setting::kTermsCount,
                                    .firstRow = 8,
                                    .column = 46,
-                                   .width = kTerm.width,
-                                   .colour = colour::kField,
-                                   .trimTrailingBlanks = kTerm.trimTrailing};
+                                   .colour = colour::kField};
 
 constexpr ColumnScreen kTermsScreen{.titleFrame = {2, 24, 4, 58},
                                     .titleColumn = 26,

@@ -34,49 +34,27 @@ std::optional<std::string> FirstRefusedCharacter(int typed, std::string_view val
   return std::nullopt;
 }
 
-StoredValue StoreText(const SettingDescription& setting, std::string_view value) {
-  if (auto refused = FirstRefusedCharacter(setting.typed, value)) return Refuse(*refused);
+// A number's or a rate's text as its field leaves it (an empty one replaced,
+// a zero one too), or why it is out of bounds.
+StoredValue StoreAmount(const SettingDescription& setting, std::string text) {
+  const StoreRules& rules = setting.rules;
   StoredValue result;
-  const auto width = static_cast<std::size_t>(setting.width);
-  std::string text(value.substr(0, width));
-  if (value.size() > width) {
-    result.changes.push_back("cut to " + std::to_string(width) + " characters");
-  }
-  if (setting.trimTrailing) text = TrimTrailingBlanks(text);
-  if (setting.upperCase) {
-    const std::string before = text;
-    UpperCaseLetters(text);
-    if (text != before) result.changes.push_back("stored in upper case");
-  }
-  if (setting.padded) text.resize(width, ' ');
-  result.stored = std::move(text);
-  return result;
-}
-
-StoredValue StoreNumber(const SettingDescription& setting, std::string_view value) {
-  if (auto refused = FirstRefusedCharacter(setting.typed, value)) return Refuse(*refused);
-  const auto width = static_cast<std::size_t>(setting.width);
-  if (value.size() > width) {
-    return Refuse("takes at most " + std::to_string(width) + (width == 1 ? " digit" : " digits"));
-  }
-  StoredValue result;
-  std::string number(value);
-  if (number.empty()) {
-    number = setting.whenEmpty;
-    if (!number.empty()) result.changes.push_back("empty, stored as " + number);
+  if (text.empty() && !rules.whenEmpty.empty()) {
+    text = rules.whenEmpty;
+    result.changes.push_back("empty, stored as " + text);
+  } else if (setting.form == SettingForm::kTaxRate) {
+    if (TaxRateTooHigh(text)) return Refuse("must not be above .999 (5% is .05)");
   } else {
-    const double amount = NumericValue(number);
-    if (setting.most != 0 && (amount < setting.least || amount > setting.most)) {
-      return Refuse("must be " + std::to_string(setting.least) + " to " +
-                    std::to_string(setting.most));
+    const double amount = NumericValue(text);
+    if (!text.empty() && rules.most != 0 && (amount < rules.least || amount > rules.most)) {
+      return Refuse("must be " + std::to_string(rules.least) + " to " + std::to_string(rules.most));
     }
-    if (amount == 0 && !setting.whenZero.empty()) {
-      number = setting.whenZero;
-      result.changes.push_back("zero, stored as " + number);
+    if (amount == 0 && !rules.whenZero.empty()) {
+      text = rules.whenZero;
+      result.changes.push_back("zero, stored as " + text);
     }
   }
-  if (setting.padded) number.resize(width, ' ');
-  result.stored = std::move(number);
+  result.stored = std::move(text);
   return result;
 }
 
@@ -87,21 +65,20 @@ StoredValue StoreFlag(std::string_view value) {
   return {word, {}, {}};
 }
 
-StoredValue StoreTaxRate(const SettingDescription& setting, std::string_view value) {
-  if (auto refused = FirstRefusedCharacter(setting.typed, value)) return Refuse(*refused);
-  const auto width = static_cast<std::size_t>(setting.width);
-  if (value.size() > width) {
-    return Refuse("takes at most " + std::to_string(width) + " characters");
-  }
-  if (value.empty()) {
-    return {
-        std::string(setting.whenEmpty), {}, {"empty, stored as " + std::string(setting.whenEmpty)}};
-  }
-  if (TaxRateTooHigh(value)) return Refuse("must not be above .999 (5% is .05)");
-  return {std::string(value), {}, {}};
+std::string Padded(std::string text, int width) {
+  if (text.size() < static_cast<std::size_t>(width)) text.resize(width, ' ');
+  return text;
 }
 
 }  // namespace
+
+std::string FactoryDefault(int entry) { return std::string(Describe(entry).factoryDefault); }
+
+void SetFactoryDefaults(SettingsTable& table) {
+  for (const SettingDescription& setting : kSettingDescriptions) {
+    table[setting.entry] = setting.factoryDefault;
+  }
+}
 
 bool TaxRateTooHigh(std::string_view rate) {
   return static_cast<float>(NumericValue(rate)) > kHighestTaxRate;
@@ -147,22 +124,91 @@ const SettingDescription* FindSetting(std::string_view name) {
   return &Describe(entry);
 }
 
-StoredValue StoreValue(const SettingDescription& setting, std::string_view value) {
-  switch (setting.form) {
-    case SettingForm::kText:
-      return StoreText(setting, value);
-    case SettingForm::kNumber:
-      return StoreNumber(setting, value);
-    case SettingForm::kFlag:
-      return StoreFlag(value);
-    case SettingForm::kTaxRate:
-      return StoreTaxRate(setting, value);
-    case SettingForm::kCharacter:
-      if (value.size() != 1) return Refuse("must be one character");
-      if (auto refused = FirstRefusedCharacter(setting.typed, value)) return Refuse(*refused);
-      return {std::string(value), {}, {}};
+std::string OpenField(const SettingDescription& setting, std::string_view entry) {
+  if (entry.empty()) return std::string(setting.rules.whenUnset);
+  switch (setting.rules.openTrim) {
+    case OpenTrim::kTrailing:
+      return std::string(TrimTrailingBlanks(entry));
+    case OpenTrim::kBoth:
+      return std::string(TrimBlanks(entry));
+    case OpenTrim::kNone:
+      break;
   }
-  return Refuse("unknown form");
+  return std::string(entry);
+}
+
+StoredValue StoreField(const SettingDescription& setting, std::string_view text) {
+  switch (setting.form) {
+    case SettingForm::kFlag:
+      return StoreFlag(text);
+    case SettingForm::kCharacter:
+      if (text.size() != 1) return Refuse("must be one character");
+      return {std::string(text), {}, {}};
+    case SettingForm::kNumber:
+    case SettingForm::kTaxRate:
+    case SettingForm::kText:
+      break;
+  }
+  const StoreRules& rules = setting.rules;
+  const auto width = static_cast<std::size_t>(setting.width);
+  std::vector<std::string> cut;
+  if (text.size() > width) cut.push_back("cut to " + std::to_string(width) + " characters");
+  std::string kept(text.substr(0, width));
+  if (rules.trimTrailing) kept.resize(TrimTrailingBlanks(kept).size());
+  StoredValue result;
+  if (setting.form == SettingForm::kText) {
+    result.stored = std::move(kept);
+  } else {
+    result = StoreAmount(setting, std::move(kept));
+  }
+  if (result.stored && rules.padded) *result.stored = Padded(*result.stored, setting.width);
+  result.changes.insert(result.changes.begin(), cut.begin(), cut.end());
+  return result;
+}
+
+std::string AfterPass(const SettingDescription& setting, std::string_view stored) {
+  std::string text(stored);
+  if (setting.rules.upperCaseAfterPass) UpperCaseLetters(text);
+  if (setting.rules.paddedAfterPass) text = Padded(std::move(text), setting.width);
+  return text;
+}
+
+StoredValue StoreValue(const SettingDescription& setting, std::string_view value) {
+  if (setting.form != SettingForm::kFlag) {
+    if (auto refused = FirstRefusedCharacter(setting.rules.typed, value)) return Refuse(*refused);
+  }
+  const auto width = static_cast<std::size_t>(setting.width);
+  if (setting.form == SettingForm::kNumber && value.size() > width) {
+    return Refuse("takes at most " + std::to_string(width) + (width == 1 ? " digit" : " digits"));
+  }
+  if (setting.form == SettingForm::kTaxRate && value.size() > width) {
+    return Refuse("takes at most " + std::to_string(width) + " characters");
+  }
+  StoredValue result = StoreField(setting, value);
+  if (!result.stored) return result;
+  const std::string passed = AfterPass(setting, *result.stored);
+  if (TrimTrailingBlanks(passed) != TrimTrailingBlanks(*result.stored)) {
+    result.changes.push_back("stored in upper case");
+  }
+  result.stored = passed;
+  return result;
+}
+
+std::optional<StoredValue> ScreenFinding(const SettingDescription& setting,
+                                         std::string_view value) {
+  StoredValue asAnswer = StoreValue(setting, value);
+  if (!asAnswer.stored) return asAnswer;
+  // A field left with F1 or F10 keeps the text as its field stores it, before
+  // any pass; the blanks a field pads with are not kept by the file.
+  const StoredValue left = StoreField(setting, value);
+  if (TrimTrailingBlanks(*left.stored) == TrimTrailingBlanks(value)) return std::nullopt;
+  StoredValue passed = StoreField(setting, OpenField(setting, value));
+  if (passed.stored) passed.stored = AfterPass(setting, *passed.stored);
+  return passed;
+}
+
+bool PaperFitsStartLine(const SettingsTable& table) {
+  return table[setting::kLetterhead] != kTrue || table[setting::kStartLine] == kBlankPaperStartLine;
 }
 
 }  // namespace cnf

@@ -7,6 +7,7 @@
 #include "app/MainMenu.h"
 #include "settings/NumericValue.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsSchema.h"
 #include "support/TempFolder.h"
 #include "support/TestProgram.h"
 
@@ -91,6 +92,7 @@ void CheckInvariants(const Program& program, const MemoryConsole& console) {
               cursor.column <= kColumns);
   ASSERT_TRUE(IsFlag(s[14]) && IsFlag(s[15]) && IsFlag(s[31])) << s[14] << s[15] << s[31];
   ASSERT_TRUE(IsCharacterSet(s)) << s[16] << s[17] << s[18];
+  ASSERT_TRUE(PaperFitsStartLine(s)) << s[31] << " " << s[32];
   for (int entry = 1; entry <= SettingsTable::kEntryCount; ++entry) {
     ASSERT_EQ(s[entry].find_first_of("\r\n"), std::string::npos) << "entry " << entry;
   }

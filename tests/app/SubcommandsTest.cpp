@@ -202,6 +202,106 @@ TEST(Subcommands, ASaveThatFailsSaysWhyAndKeepsTheFile) {
   EXPECT_EQ(get.err, "cnf-qx21: QX.CNF: Is a FIFO, not an ordinary file\n");
 }
 
+// A settings file of the factory defaults but for changes.
+void WriteSettings(const std::vector<std::pair<int, std::string>>& changes) {
+  SettingsTable table;
+  SetFactoryDefaults(table);
+  for (const auto& [entry, value] : changes) table[entry] = value;
+  test::WriteBytes("QX.CNF", FormatSettings(table));
+}
+
+// check names what no screen leaves, and says what the screen makes of it;
+// what a screen leaves, a pass left part-way included, passes.
+TEST(Subcommands, CheckReportsOnlyWhatNoScreenLeavesAndWhatTheScreenMakesOfIt) {
+  const Locale utf8("C.UTF-8");
+  const std::string pair = ": letterhead TRUE is blank paper, which is printed from start line 0\n";
+  const struct {
+    std::vector<std::pair<int, std::string>> file;
+    std::string says;  // empty: nothing to report
+  } cases[] = {
+      {{{20, "net 60 days"}}, ""},
+      {{{1, "Food"}, {12, "1000"}}, ""},
+      {{{30, ".000"}, {19, "9"}}, ""},
+      {{{31, "FALSE"}, {32, ""}}, ""},
+      {{{31, "FALSE"}, {32, "07"}}, ""},
+      {{{30, ""}}, "QX.CNF: tax.rate \"\": its screen would store \".050\"\n"},
+      {{{19, "0"}}, "QX.CNF: copies \"0\": its screen would store \"1\"\n"},
+      {{{13, ""}}, "QX.CNF: invoice.start \"\": its screen would store \"0\"\n"},
+      {{{33, ""}}, "QX.CNF: envelope.tab \"\": its screen would store \"1\"\n"},
+      {{{15, "true"}}, "QX.CNF: tax.shipping \"true\": its screen would store \"TRUE\"\n"},
+      {{{1, "Food & Drink Ltd"}},
+       "QX.CNF: category.1 \"Food & Drink Ltd\": its screen would store \"Food & Drin\"\n"},
+      {{{30, "1"}}, "QX.CNF: tax.rate \"1\": must not be above .999 (5% is .05)\n"},
+      {{{32, "16"}, {31, "FALSE"}}, "QX.CNF: start-line \"16\": must be 0 to 15\n"},
+      {{{32, "7"}}, "QX.CNF: letterhead \"TRUE\", start-line \"7\"" + pair},
+      {{{32, ""}}, "QX.CNF: letterhead \"TRUE\", start-line \"\"" + pair},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.file[0].first) + "=\"" + c.file[0].second + "\"");
+    test::TempFolder folder;
+    WriteSettings(c.file);
+    const SubcommandResult checked = RunCommand({"check"});
+    EXPECT_EQ(checked.out, c.says);
+    EXPECT_EQ(checked.status, c.says.empty() ? 0 : 1);
+  }
+}
+
+// The paper screen stores the letterhead and the start line together: blank
+// paper from line 0, or stationery from the line typed.
+TEST(Subcommands, SetPairsTheLetterheadAndTheStartLineAsThePaperScreenDoes) {
+  const struct {
+    std::string letterhead, startLine;  // in the file
+    std::vector<std::string_view> set;
+    int status;
+    std::string letterheadAfter, startLineAfter;
+    std::string says;
+  } cases[] = {
+      {"TRUE",
+       "0",
+       {"set", "letterhead=TRUE", "start-line=7"},
+       1,
+       "TRUE",
+       "0",
+       "cnf-qx21: letterhead, start-line: letterhead TRUE is blank paper, which is printed from "
+       "start line 0\ncnf-qx21: nothing was saved\n"},
+      {"TRUE", "0", {"set", "letterhead=TRUE", "start-line="}, 1, "TRUE", "0", "nothing was saved"},
+      {"FALSE", "7", {"set", "start-line=7", "letterhead=true"}, 1, "FALSE", "7", "blank paper"},
+      {"TRUE",
+       "0",
+       {"set", "start-line=7"},
+       0,
+       "FALSE",
+       "7",
+       "cnf-qx21: letterhead: stored as FALSE, since a start line is for stationery\n"},
+      {"FALSE",
+       "7",
+       {"set", "letterhead=TRUE"},
+       0,
+       "TRUE",
+       "0",
+       "cnf-qx21: start-line: stored as 0, since blank paper is printed from the top\n"},
+      {"FALSE", "7", {"set", "letterhead=TRUE", "start-line=0"}, 0, "TRUE", "0", ""},
+      {"TRUE", "0", {"set", "letterhead=FALSE", "start-line="}, 0, "FALSE", "", ""},
+      // A file's own pair is left to check while other settings change.
+      {"TRUE", "7", {"set", "copies=2"}, 0, "TRUE", "7", ""},
+      {"TRUE", "7", {"set", "letterhead=TRUE", "start-line=7"}, 0, "TRUE", "7", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set.back());
+    test::TempFolder folder;
+    WriteSettings({{31, c.letterhead}, {32, c.startLine}});
+    const SubcommandResult set = RunCommand(c.set);
+    EXPECT_EQ(set.status, c.status);
+    if (c.says.empty() || c.says.ends_with("\n")) {
+      EXPECT_EQ(set.err, c.says);
+    } else {
+      EXPECT_NE(set.err.find(c.says), std::string::npos) << set.err;
+    }
+    EXPECT_EQ(RunCommand({"get", "letterhead", "start-line"}).out,
+              c.letterheadAfter + "\n" + c.startLineAfter + "\n");
+  }
+}
+
 TEST(LocaleText, ConvertsBetweenTheLocaleAndCodePage437) {
   const Locale utf8("C.UTF-8");
   std::string reason;

@@ -221,6 +221,7 @@ TEST(Subcommands, ARefusedValueChangesNothing) {
       {{"set", "customer.start=1234567"}, "customer.start: \"1234567\" refused: takes at most 6"},
       {{"set", "graphics.line=*"}, "entries 16 to 18 hold none of the graphics sets"},
       {{"set", "letterhead=maybe"}, "letterhead: \"maybe\" refused: must be TRUE or FALSE"},
+      {{"set", "letterhead=TRUE", "start-line=7"}, "letterhead TRUE is blank paper"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.back());
@@ -259,12 +260,14 @@ TEST(Subcommands, CheckReportsWhatTheScreensWouldNotAcceptAndChangesNothing) {
   bytes.replace(bytes.find("\r\n9999\r\n"), 8, "\r\n99x9\r\n");
   bytes.replace(bytes.find("\r\n|\r\n"), 5, "\r\n/\r\n");
   bytes.replace(bytes.find("\r\nPAID - CASH\r\n"), 15, "\r\nPaid - cash\r\n");
+  bytes.replace(bytes.find("\r\n.05\r\n"), 7, "\r\n\r\n");
   test::WriteBytes("QX.CNF", bytes);
   const Outcome found = RunBinary({"check"});
   EXPECT_EQ(found.status, 1);
+  // Lower-case terms are what the terms screen leaves when it is left part-way.
   EXPECT_EQ(found.out,
             "QX.CNF: invoice.start \"99x9\": \"x\" cannot be typed here (only digits)\n"
-            "QX.CNF: terms.1 \"Paid - cash\": its screen would store \"PAID - CASH\"\n"
+            "QX.CNF: tax.rate \"\": its screen would store \".050\"\n"
             "QX.CNF: graphics: entries 16 to 18 hold none of the graphics sets A to F\n");
   EXPECT_EQ(test::ReadBytes("QX.CNF"), bytes);
 

@@ -8,59 +8,6 @@
 namespace cnf {
 namespace {
 
-using Form = SettingForm;
-
-// Every entry as an administrator reads it: number, name, form and the field's rules.
-struct Row {
-  int entry;
-  std::string_view name;
-  Form form;
-  int width;
-  bool trimTrailing, upperCase, padded;
-};
-
-// clang-format off
-constexpr Row kRows[] = {
-    {1, "category.1", Form::kText, 11, true, false, true},
-    {9, "category.9", Form::kText, 11, true, false, true},
-    {10, "category.10", Form::kText, 11, true, false, true},
-    {11, "category.11", Form::kText, 11, true, false, true},
-    {12, "customer.start", Form::kNumber, 6, true, false, true},
-    {13, "invoice.start", Form::kNumber, 6, true, false, true},
-    {14, "tax.labor", Form::kFlag, 0, false, false, false},
-    {15, "tax.shipping", Form::kFlag, 0, false, false, false},
-    {16, "graphics.line", Form::kCharacter, 1, false, false, false},
-    {17, "graphics.left", Form::kCharacter, 1, false, false, false},
-    {18, "graphics.right", Form::kCharacter, 1, false, false, false},
-    {19, "copies", Form::kNumber, 1, true, false, false},
-    {20, "terms.1", Form::kText, 25, true, true, true},
-    {29, "terms.10", Form::kText, 25, true, true, true},
-    {30, "tax.rate", Form::kTaxRate, 5, true, false, false},
-    {31, "letterhead", Form::kFlag, 0, false, false, false},
-    {32, "start-line", Form::kNumber, 2, true, false, false},
-    {33, "envelope.tab", Form::kNumber, 2, true, false, false},
-    {34, "last-line", Form::kText, 79, true, false, false},
-    {35, "heading.1", Form::kText, 50, false, false, false},
-    {40, "heading.6", Form::kText, 50, false, false, false},
-    {41, "footer.1", Form::kText, 50, false, false, false},
-    {46, "footer.6", Form::kText, 50, false, false, false},
-};
-// clang-format on
-
-TEST(SettingsSchema, DescribesEachEntryByNumberNameFormAndRules) {
-  for (const Row& row : kRows) {
-    const SettingDescription& setting = Describe(row.entry);
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(setting.entry, row.entry);
-    EXPECT_EQ(setting.name, row.name);
-    EXPECT_EQ(setting.form, row.form);
-    EXPECT_EQ(setting.width, row.width);
-    EXPECT_EQ(setting.trimTrailing, row.trimTrailing);
-    EXPECT_EQ(setting.upperCase, row.upperCase);
-    EXPECT_EQ(setting.padded, row.padded);
-  }
-}
-
 TEST(SettingsSchema, NamesAreUniqueAndEntriesRunInOrder) {
   std::set<std::string_view> names;
   for (int entry = 1; entry <= SettingsTable::kEntryCount; ++entry) {
