@@ -520,18 +520,6 @@ FileError LockedFile::Remove() {
   return std::nullopt;
 }
 
-FileError ReadOrdinaryFile(const std::string& path, std::size_t limit,
-                           std::optional<std::string>& bytes) {
-  bytes.reset();
-  LockedFile file;
-  if (auto error = file.Open(path, LockedFile::Access::kRead)) return error;
-  if (!file.Present()) return std::nullopt;
-  std::string read;
-  if (auto error = file.Read(limit, read)) return error;
-  bytes = std::move(read);
-  return std::nullopt;
-}
-
 void RemoveStaleTemporaries(const std::string& path) {
   std::string target;
   if (!FollowLinks(path, target)) RemoveStaleIn(SplitPath(target));

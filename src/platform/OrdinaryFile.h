@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,11 +74,6 @@ class LockedFile {
   FileDescriptor fd_;
   struct stat info_ {};
 };
-
-// The whole ordinary file at path, read under a shared lock; bytes stays empty
-// when there is no such file, and more than limit bytes are an error.
-FileError ReadOrdinaryFile(const std::string& path, std::size_t limit,
-                           std::optional<std::string>& bytes);
 
 // Removes the temporary files of saves that were cut short (the program killed
 // mid-save) from the folder of path: ordinary files named as LockedFile names

@@ -73,17 +73,18 @@ int StartSpooler(int in, int out, int err, char* const argv[], pid_t& child) {
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid == 0) {
-    // Only async-signal-safe calls from here to exec; the program has one thread.
+    // The program has one thread, so the child is whole until exec.
     const int channel = ::fcntl(report[1], F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     int error = 0;
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(127);
+    const bool bound = ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0;
+    if (::getppid() != parent) ::_exit(127);  // the program ended before lp was tied to it
     sigset_t none;
     ::sigemptyset(&none);
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     const auto first = static_cast<unsigned>(STDERR_FILENO + 1);
     const auto kept = static_cast<unsigned>(channel);
-    if (channel < 0 || ::setsid() < 0 || ::dup2(in, STDIN_FILENO) < 0 ||
+    if (channel < 0 || !bound || ::setsid() < 0 || ::dup2(in, STDIN_FILENO) < 0 ||
         ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0 ||
         (kept > first && ::close_range(first, kept - 1, 0) != 0) ||
         ::close_range(kept + 1, ~0U, 0) != 0 || ::sigaction(SIGPIPE, &byDefault, nullptr) != 0 ||
