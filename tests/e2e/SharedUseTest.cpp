@@ -322,7 +322,7 @@ TEST_F(TerminalSession, StartRefusesALinkAnotherUserPlanted) {
 
 // What a command prints runs in a real terminal: a heading that would retitle
 // the window and fill the clipboard (OSC 52) shows as text and does neither.
-TEST(RealTerminal, GetShowsAHostileValueWithoutObeyingIt) {
+TEST(CommandInTmux, GetShowsAHostileValueWithoutObeyingIt) {
   test::TempFolder folder;
   if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
   SettingsTable table = Defaults();
