@@ -10,6 +10,7 @@
 #include "platform/ProgramStart.h"
 #include "platform/SystemPlatform.h"
 #include "settings/SettingsFile.h"
+#include "text/EscapeControls.h"
 
 int main(int argc, char** argv) {
   using namespace cnf;
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
   SettingsOnDisk seen;
   if (const auto error = LoadSettings(program.settings, seen)) {
     console->Restore();
-    std::fprintf(stderr, "cnf-qx21: settings file %s\n", error->c_str());
+    std::fprintf(stderr, "cnf-qx21: settings file %s\n", EscapeControls(*error).c_str());
     return 1;
   }
   program.settingsOnDisk = std::move(seen);

@@ -145,29 +145,39 @@ void MainMenu(Program& program) {
 
 void SaveAndExit(Program& program) {
   Console& console = program.console;
-  // Another session or program may have written the file since this run read it.
-  if (program.settingsOnDisk) {
-    SettingsOnDisk now;
-    if (const auto error = ReadSettingsFile(now)) {
+  // The file must still be what this run read or last wrote, or the operator says Y.
+  std::optional<SettingsOnDisk> expected = program.settingsOnDisk;
+  for (;;) {
+    console.SetColour(colour::kAlertFrame);
+    DrawBox(console, 7, 17, 11, 64);
+    console.SetColour(colour::kNotice);
+    PrintAt(console, 8, 19, colour::kNotice, kBlanks43);
+    PrintAt(console, 9, 19, colour::kSavingNotice, kSavingNotice);
+    PrintAt(console, 10, 19, colour::kNotice, kBlanks43);
+    console.Present();
+    // Compared and written under the writer's lock: no other save comes between.
+    bool changed = false;
+    SettingsOnDisk seen;
+    const FileError error = ChangeSettings(
+        [&](const SettingsOnDisk& now, std::optional<SettingsTable>& save) -> FileError {
+          changed = expected && now != *expected;
+          if (!changed) save = program.settings;
+          return std::nullopt;
+        },
+        seen);
+    if (error) {
       SaveFailed(program, *error);
       return;
     }
-    if (now != *program.settingsOnDisk && !OverwriteConfirmed(console)) return;
+    if (!changed) {
+      program.settingsOnDisk = std::move(seen);
+      ExitToInvoicing(program, "the settings were saved");
+    }
+    // Asked with the lock let go, since nobody should wait on an operator. Y saves over
+    // the file as it was found; a further change meanwhile is asked about again.
+    if (!OverwriteConfirmed(console)) return;
+    expected = std::move(seen);
   }
-  console.SetColour(colour::kAlertFrame);
-  DrawBox(console, 7, 17, 11, 64);
-  console.SetColour(colour::kNotice);
-  PrintAt(console, 8, 19, colour::kNotice, kBlanks43);
-  PrintAt(console, 9, 19, colour::kSavingNotice, kSavingNotice);
-  PrintAt(console, 10, 19, colour::kNotice, kBlanks43);
-  console.Present();
-  SettingsOnDisk written;
-  if (const auto error = SaveSettings(program.settings, written)) {
-    SaveFailed(program, *error);
-    return;
-  }
-  program.settingsOnDisk = std::move(written);
-  ExitToInvoicing(program, "the settings were saved");
 }
 
 void ResetToDefaults(Program& program) {

@@ -20,6 +20,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSchema.h"
 #include "text/CodePage437.h"
+#include "text/EscapeControls.h"
 
 namespace cnf {
 namespace {
@@ -28,11 +29,13 @@ constexpr std::string_view kProgram = "cnf-qx21: ";
 constexpr std::array<std::string_view, 5> kCommands = {"list", "get", "set", "reset", "check"};
 
 constexpr std::string_view kNothingSaved = "nothing was saved";
+// The most set reads of standard input: the lines of get --all take a few KiB.
+constexpr std::size_t kInputLimit = std::size_t{1} << 20;
 constexpr std::string_view kSaveFailed = "the settings could not be saved: ";
 constexpr std::string_view kNotASettingsFile = ": not a settings file of ";
-constexpr std::string_view kNoSet = "entries 16 to 18 hold none of the graphics sets A to F";
 constexpr std::string_view kBlankPaper =
     "letterhead TRUE is blank paper, which is printed from start line 0";
+constexpr std::string_view kNoSet = "entries 16 to 18 hold none of the graphics sets A to F";
 constexpr std::string_view kUnshowable =
     "some characters cannot be shown in this locale's character set and are shown as '?'";
 // get prints nothing then: a '?' read back by set would replace the character for good.
@@ -46,9 +49,10 @@ struct Run {
   const SubcommandContext& context;
   SubcommandResult result;
 
-  void Say(std::string_view message) { result.out.append(message).append("\n"); }
+  // What a file holds reaches the terminal only as visible characters.
+  void Say(std::string_view message) { result.out.append(EscapeControls(message)).append("\n"); }
   void Complain(std::string_view message) {
-    result.err.append(kProgram).append(message).append("\n");
+    result.err.append(kProgram).append(EscapeControls(message)).append("\n");
   }
   int UsageError(std::string_view message = {}) {
     if (!message.empty()) Complain(message);
@@ -61,28 +65,47 @@ struct Run {
   }
 };
 
-// The settings in the file; a missing file gives the factory defaults when
-// missingIsDefaults, as a new machine has no file yet.
-std::optional<SettingsTable> ReadSettings(Run& run, bool missingIsDefaults = false,
-                                          int* entriesPresent = nullptr) {
-  SettingsOnDisk found;
-  if (const FileError error = ReadSettingsFile(found, run.path)) {
-    run.Failure(*error);
-    return std::nullopt;
-  }
+// The settings in the file found; a missing file gives the factory defaults
+// when missingIsDefaults, as a new machine has no file yet.
+FileError SettingsOf(const Run& run, const SettingsOnDisk& found, bool missingIsDefaults,
+                     SettingsTable& table) {
   if (!found.present) {
-    if (missingIsDefaults) {
-      SettingsTable table;
-      SetFactoryDefaults(table);
-      return table;
-    }
-    run.Failure(run.path + ": " + std::strerror(ENOENT));
+    if (!missingIsDefaults) return run.path + ": " + std::strerror(ENOENT);
+    SetFactoryDefaults(table);
     return std::nullopt;
   }
-  std::optional<SettingsTable> table = ParseSettings(found.bytes);
-  if (!table) run.Failure(run.path + std::string(kNotASettingsFile) + std::string(kVersionTag));
-  if (entriesPresent) *entriesPresent = EntriesPresent(found.bytes);
+  std::optional<SettingsTable> parsed = ParseSettings(found.bytes);
+  if (!parsed) return run.path + std::string(kNotASettingsFile) + std::string(kVersionTag);
+  table = std::move(*parsed);
+  return std::nullopt;
+}
+
+// The settings in the file, or nothing with the reason said.
+std::optional<SettingsTable> ReadSettings(Run& run, SettingsOnDisk* read = nullptr) {
+  SettingsOnDisk found;
+  SettingsTable table;
+  const FileError error = ReadSettingsFile(found, run.path);
+  if (const FileError refused = error ? error : SettingsOf(run, found, false, table)) {
+    run.Failure(*refused);
+    return std::nullopt;
+  }
+  if (read) *read = std::move(found);
   return table;
+}
+
+// Each line of a command's output as a terminal may show it; into a pipe or a
+// file the bytes go as they are.
+std::string ForOutput(const Run& run, std::string text) {
+  if (!run.context.outputIsTerminal) return text;
+  std::string shown;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    shown += EscapeControls(std::string_view(text).substr(start, end - start));
+    if (end < text.size()) shown += '\n';
+    start = end + 1;
+  }
+  return shown;
 }
 
 std::string Quoted(std::string_view text) {
@@ -99,7 +122,7 @@ int List(Run& run, const std::vector<std::string_view>& rest) {
   std::string page = Cp437ToLocale(SettingsListingPage(*table, run.context.today), complete);
   // On a terminal the form feed would only clear or scroll the screen.
   if (run.context.outputIsTerminal) std::erase(page, '\f');
-  run.result.out += page;
+  run.result.out += ForOutput(run, std::move(page));
   if (!complete) run.Complain(kUnshowable);
   return 0;
 }
@@ -146,7 +169,7 @@ int Get(Run& run, const std::vector<std::string_view>& rest) {
     out += (all ? std::string(name) + "=" + value : value) + "\n";
   }
   if (!complete) return run.Failure(kUnshowableValues);
-  run.result.out += out;
+  run.result.out += ForOutput(run, std::move(out));
   return 0;
 }
 
@@ -215,10 +238,8 @@ bool Assign(Run& run, std::string_view assignment, SettingsTable& table,
 
 // Lines of standard input as assignments; blank lines, comment lines (starting
 // with '#' after any blanks) and CR line ends are let be.
-std::vector<std::string> InputAssignments(const SubcommandContext& context) {
+std::vector<std::string> InputAssignments(const std::string& input) {
   std::vector<std::string> lines;
-  if (!context.readInput) return lines;
-  const std::string input = context.readInput();
   std::size_t start = 0;
   while (start < input.size()) {
     std::size_t end = input.find('\n', start);
@@ -236,52 +257,61 @@ int Set(Run& run, const std::vector<std::string_view>& rest) {
   std::vector<std::string> fromInput;
   std::vector<std::string_view> assignments = rest;
   if (assignments.empty()) {
-    fromInput = InputAssignments(run.context);
+    const InputText input = run.context.readInput ? run.context.readInput() : InputText{};
+    if (!input.error.empty()) return run.Failure(input.error + "; " + std::string(kNothingSaved));
+    fromInput = InputAssignments(input.text);
     if (fromInput.empty()) return run.UsageError("set needs NAME=VALUE, here or on standard input");
     assignments.assign(fromInput.begin(), fromInput.end());
   }
-  std::optional<SettingsTable> table = ReadSettings(run, true);
-  if (!table) return 1;
-  const SettingsTable before = *table;
-
-  bool refused = false, usage = false;
-  Touched touched;
+  // Read, checked and saved under the writer's lock: no other change comes between.
+  bool refused = false, usage = false, decided = false;
   std::vector<std::string> notes;
-  for (std::string_view assignment : assignments) {
-    if (!Assign(run, assignment, *table, notes, touched, usage)) refused = true;
-  }
-  if (!refused && touched.AnyChanged(setting::kGraphicsLine, setting::kGraphicsRight) &&
-      !GraphicsSetOf(*table)) {
-    run.Complain("graphics.line, graphics.left, graphics.right: " + std::string(kNoSet));
-    refused = true;
-  }
-  if (!refused && touched.AnyChanged(setting::kLetterhead, setting::kStartLine) &&
-      !PaperFitsStartLine(*table)) {
-    // One side named alone is answered as the paper screen answers it: a start
-    // line means stationery, the letterhead blank paper from the top.
-    const bool letterhead = touched.named[setting::kLetterhead];
-    const bool startLine = touched.named[setting::kStartLine];
-    if (letterhead && startLine) {
-      run.Complain("letterhead, start-line: " + std::string(kBlankPaper));
-      refused = true;
-    } else if (startLine) {
-      (*table)[setting::kLetterhead] = kFalse;
-      notes.push_back("letterhead: stored as FALSE, since a start line is for stationery");
-    } else {
-      (*table)[setting::kStartLine] = kBlankPaperStartLine;
-      notes.push_back("start-line: stored as " + std::string(kBlankPaperStartLine) +
-                      ", since blank paper is printed from the top");
-    }
-  }
+  SettingsOnDisk seen;
+  const FileError error = ChangeSettings(
+      [&](const SettingsOnDisk& now, std::optional<SettingsTable>& save) -> FileError {
+        SettingsTable table;
+        if (FileError unread = SettingsOf(run, now, true, table)) return unread;
+        const SettingsTable before = table;
+        Touched touched;
+        notes.clear();
+        for (std::string_view assignment : assignments) {
+          if (!Assign(run, assignment, table, notes, touched, usage)) refused = true;
+        }
+        if (!refused && touched.AnyChanged(setting::kGraphicsLine, setting::kGraphicsRight) &&
+            !GraphicsSetOf(table)) {
+          run.Complain("graphics.line, graphics.left, graphics.right: " + std::string(kNoSet));
+          refused = true;
+        }
+        if (!refused && touched.AnyChanged(setting::kLetterhead, setting::kStartLine) &&
+            !PaperFitsStartLine(table)) {
+          // One side named alone is answered as the paper screen answers it: a start
+          // line means stationery, the letterhead blank paper from the top.
+          const bool letterhead = touched.named[setting::kLetterhead];
+          const bool startLine = touched.named[setting::kStartLine];
+          if (letterhead && startLine) {
+            run.Complain("letterhead, start-line: " + std::string(kBlankPaper));
+            refused = true;
+          } else if (startLine) {
+            table[setting::kLetterhead] = kFalse;
+            notes.push_back("letterhead: stored as FALSE, since a start line is for stationery");
+          } else {
+            table[setting::kStartLine] = kBlankPaperStartLine;
+            notes.push_back("start-line: stored as " + std::string(kBlankPaperStartLine) +
+                            ", since blank paper is printed from the top");
+          }
+        }
+        if (refused) return std::nullopt;  // nothing to save
+        decided = true;
+        if (table != before) save = std::move(table);
+        return std::nullopt;
+      },
+      seen, run.path);
   if (refused) {
     run.Complain(kNothingSaved);
     return usage ? run.UsageError() : (run.result.status = 1);
   }
   for (const std::string& note : notes) run.Complain(note);
-  if (*table == before) return 0;
-  if (const FileError error = SaveSettings(*table, run.path)) {
-    return run.Failure(std::string(kSaveFailed) + *error);
-  }
+  if (error) return run.Failure((decided ? std::string(kSaveFailed) : std::string()) + *error);
   return 0;
 }
 
@@ -297,15 +327,22 @@ int Reset(Run& run, const std::vector<std::string_view>& rest) {
 
 int Check(Run& run, const std::vector<std::string_view>& rest) {
   if (!rest.empty()) return run.UsageError("check takes no arguments");
-  int present = SettingsTable::kEntryCount;
-  const std::optional<SettingsTable> table = ReadSettings(run, false, &present);
+  SettingsOnDisk found;
+  const std::optional<SettingsTable> table = ReadSettings(run, &found);
   if (!table) return 1;
   bool complete = true;
   int findings = 0;
-  if (present < SettingsTable::kEntryCount) {
+  if (const int present = EntriesPresent(found.bytes); present < SettingsTable::kEntryCount) {
     run.Say(run.path + ": the file ends after entry " + std::to_string(present) + "; entries " +
             std::to_string(present + 1) + " to " + std::to_string(SettingsTable::kEntryCount) +
             " read as their factory defaults");
+    ++findings;
+  }
+  // A save cut short in place leaves the old file's tail after the new entries.
+  if (const int extra = LinesAfterLastEntry(found.bytes); extra > 0) {
+    run.Say(
+        run.path + ": " + std::to_string(extra) +
+        (extra == 1 ? " line after entry 46 is not read" : " lines after entry 46 are not read"));
     ++findings;
   }
   const auto quoted = [&](int entry) { return Quoted(Cp437ToLocale((*table)[entry], complete)); };
@@ -394,17 +431,25 @@ int RunSubcommandProcess(const std::vector<std::string_view>& arguments) {
   context.today = platform.Today();
   context.outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
   context.readInput = [] {
+    InputText input;
     // Assignments come from a file or a pipe, never from someone left waiting.
-    if (::isatty(STDIN_FILENO) == 1) return std::string();
+    if (::isatty(STDIN_FILENO) == 1) return input;
     // read() rather than iostreams: their start-up costs every run of the
     // screens half a megabyte.
-    std::string input;
-    char chunk[4096];
+    char chunk[65536];
     for (;;) {
       const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
       if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      input.append(chunk, static_cast<std::size_t>(got));
+      if (got < 0) {
+        input.error = std::string("cannot read standard input: ") + std::strerror(errno);
+        break;
+      }
+      if (got == 0) break;
+      input.text.append(chunk, static_cast<std::size_t>(got));
+      if (input.text.size() > kInputLimit) {
+        input.error = "standard input holds more than 1 MiB, more than any settings need";
+        break;
+      }
     }
     return input;
   };

@@ -11,11 +11,17 @@ namespace cnf {
 // Whether an argument starts a subcommand rather than the full-screen run.
 bool IsSubcommand(std::string_view argument);
 
+// Standard input as set reads it: the text, or why it could not be read whole.
+struct InputText {
+  std::string text;
+  std::string error;
+};
+
 // What a subcommand needs from the process around it.
 struct SubcommandContext {
-  std::string today;                       // mm-dd-yyyy, for the listing's title
-  bool outputIsTerminal = false;           // the listing leaves out its form feed then
-  std::function<std::string()> readInput;  // standard input, read by set without arguments
+  std::string today;                     // mm-dd-yyyy, for the listing's title
+  bool outputIsTerminal = false;         // control characters are shown escaped, no form feed
+  std::function<InputText()> readInput;  // standard input, read by set without arguments
 };
 
 struct SubcommandResult {

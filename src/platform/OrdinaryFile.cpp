@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,34 +15,24 @@
 #include <cstdlib>
 #include <ctime>
 #include <random>
-
-#include "platform/FileDescriptor.h"
+#include <thread>
+#include <vector>
 
 namespace cnf {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // A temporary file is named ".QX.CNF.<pid>-" and six letters or digits. One that no
 // save holds locked is stale when it has content, when its process is gone, or when
 // it is older than this (an empty file may belong to a save about to lock it).
 constexpr std::time_t kStaleSeconds = 5;
 constexpr std::string_view kTemporarySuffix = "XXXXXX";  // mkostemp's six characters
-// The most of an old file kept in memory while it is rewritten in place.
-constexpr std::size_t kInPlaceBackupLimit = std::size_t{1} << 20;
-
-// The file that a write to path replaces: the target of a symbolic link.
-std::string ResolveTarget(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
-  // A dangling link: create the file it names.
-  const ssize_t size = ::readlink(path.c_str(), resolved, sizeof resolved - 1);
-  if (size <= 0) return path;
-  std::string target(resolved, static_cast<std::size_t>(size));
-  if (target.front() == '/') return target;
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
-}
+// The most of an old file kept in memory while it is rewritten in place: more
+// than any file the program reads whole.
+constexpr std::size_t kInPlaceBackupLimit = std::size_t{32} << 20;
+// Links followed in a row before the name counts as a loop, as the kernel counts.
+constexpr int kMostLinks = 40;
 
 struct PathParts {
   std::string folder;  // ends with '/'
@@ -87,10 +79,14 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // Up to limit bytes from the start of fd; false with errno on a read error.
 bool ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
   bytes.clear();
-  char chunk[16384];
+  char chunk[65536];
   while (bytes.size() < limit) {
     const std::size_t want = std::min(sizeof chunk, limit - bytes.size());
     const ssize_t got = ::pread(fd, chunk, want, static_cast<off_t>(bytes.size()));
@@ -100,6 +96,58 @@ bool ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
     bytes.append(chunk, static_cast<std::size_t>(got));
   }
   return true;
+}
+
+std::string SizeText(std::size_t bytes) {
+  if (bytes % (1 << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+std::string UserName(uid_t uid) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
+    return found->pw_name;
+  }
+  return "user " + std::to_string(uid);
+}
+
+// The kernel's rule for links in a sticky folder, taken for every folder that
+// others may write (a group's folder too): a link there is followed when it is
+// our own or the folder owner's. Elsewhere only the folder's owner could have
+// put it there.
+bool MayFollow(const struct stat& link, const struct stat& folder) {
+  return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid ||
+         (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The file path leads to: path itself, or where its symbolic links lead, each
+// one followed only where MayFollow allows. A name that cannot be looked at is
+// left for the caller's own look to report.
+FileError FollowLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int followed = 0; followed <= kMostLinks; ++followed) {
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return std::nullopt;
+    const PathParts parts = SplitPath(target);
+    struct stat folder {};
+    if (::stat(parts.folder.c_str(), &folder) != 0) return FileErrorReason(path, errno);
+    if (!MayFollow(link, folder)) {
+      return target + ": not followed, a link owned by " + UserName(link.st_uid) +
+             " in a shared folder";
+    }
+    char buffer[PATH_MAX];
+    const ssize_t size = ::readlink(target.c_str(), buffer, sizeof buffer);
+    if (size < 0) return FileErrorReason(path, errno);
+    if (size == 0 || static_cast<std::size_t>(size) >= sizeof buffer) {
+      return FileErrorReason(path, ENAMETOOLONG);
+    }
+    const std::string next(buffer, static_cast<std::size_t>(size));
+    const bool bareName = target.find('/') == std::string::npos;
+    target = next.front() == '/' || bareName ? next : parts.folder + next;
+  }
+  return FileErrorReason(path, ELOOP);
 }
 
 // No write permission for us; root counts as having it only where a mode bit grants it,
@@ -115,6 +163,56 @@ FileError WriteProtection(const std::string& name, const std::string& target,
   return FileErrorReason(name, errno);
 }
 
+// Takes fcntl's lock on the whole of fd, waiting until deadline. The lock of
+// the open file where the kernel has it (two opens in one process exclude each
+// other too), else the process's. A file system without locks is used as it is.
+FileError LockWhole(int fd, bool exclusive, const std::string& name, Clock::time_point deadline,
+                    std::chrono::milliseconds wait) {
+  struct flock lock {};
+  lock.l_type = static_cast<short>(exclusive ? F_WRLCK : F_RDLCK);
+  lock.l_whence = SEEK_SET;
+  int command = F_OFD_SETLK;
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    if (::fcntl(fd, command, &lock) == 0) return std::nullopt;
+    if (errno == EINVAL && command == F_OFD_SETLK) {
+      command = F_SETLK;
+    } else if (errno == ENOLCK || errno == EOPNOTSUPP) {
+      return std::nullopt;
+    } else if (errno != EINTR) {
+      if (errno != EAGAIN && errno != EACCES) return FileErrorReason(name, errno);
+      const auto now = Clock::now();
+      if (now >= deadline) {
+        return name + ": locked by another program or session for over " +
+               std::to_string((wait.count() + 999) / 1000) + " s";
+      }
+      std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+      pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+  }
+}
+
+// Every signal whose default ends the program held off while the file is
+// rewritten in place, so that none can cut it between the write and the cut
+// to length; faults stay, and SIGKILL cannot be held.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t held;
+    ::sigfillset(&held);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
+      ::sigdelset(&held, fault);
+    }
+    ::sigprocmask(SIG_BLOCK, &held, &saved_);
+  }
+  ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t saved_{};
+};
+
 // Whether the file still holds old and is size bytes long: a write refused at
 // once (a file size limit) refuses the putting back too, with nothing to put back.
 bool StillHolds(int fd, const std::string& old, off_t size) {
@@ -124,40 +222,33 @@ bool StillHolds(int fd, const std::string& old, off_t size) {
          now == old;
 }
 
-// Rewrites the file in place. Its old bytes (at least those the write covers, the
-// whole of any file up to 1 MiB) and its old length are kept and put back when the
-// write fails, so it is never left partial.
-FileError WriteInPlace(const std::string& name, const std::string& target,
-                       const struct stat& expected, std::string_view bytes) {
-  FileDescriptor fd(::open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) return FileErrorReason(name, errno);
+// Rewrites the file open as fd in place. Its old bytes (at least those the write
+// covers, the whole of any file up to kInPlaceBackupLimit) and its old length are
+// kept and put back when the write fails, so it is never left partial.
+FileError WriteInPlace(const std::string& name, int fd, std::string_view bytes) {
+  const EndingSignalsHeld held;
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return FileErrorReason(name, errno);
-  if (auto special = SpecialFileReason(name, info.st_mode)) return special;
-  if (info.st_dev != expected.st_dev || info.st_ino != expected.st_ino) {
-    return FileErrorReason(name, EAGAIN);  // replaced while we looked at it
-  }
+  if (::fstat(fd, &info) != 0) return FileErrorReason(name, errno);
   std::string old;
   const std::size_t keep =
       std::max(bytes.size(), std::min(static_cast<std::size_t>(info.st_size), kInPlaceBackupLimit));
-  if (!ReadUpTo(fd.get(), keep, old)) return FileErrorReason(name, errno);
+  if (!ReadUpTo(fd, keep, old)) return FileErrorReason(name, errno);
 
-  int error = WriteAllAt(fd.get(), bytes, 0);
+  int error = WriteAllAt(fd, bytes, 0);
   if (error == 0 && info.st_size > static_cast<off_t>(bytes.size()) &&
-      ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) {
+      ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
     error = errno;
   }
-  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (error != 0) {
     // The old bytes fit where they were: their blocks are still allocated.
-    const bool restored = (WriteAllAt(fd.get(), old, 0) == 0 &&
-                           ::ftruncate(fd.get(), info.st_size) == 0 && ::fsync(fd.get()) == 0) ||
-                          StillHolds(fd.get(), old, info.st_size);
+    const bool restored =
+        (WriteAllAt(fd, old, 0) == 0 && ::ftruncate(fd, info.st_size) == 0 && ::fsync(fd) == 0) ||
+        StillHolds(fd, old, info.st_size);
     std::string reason = FileErrorReason(name, error);
     if (!restored) reason += " (old content not restored)";
     return reason;
   }
-  if (const int closeError = fd.Close()) return FileErrorReason(name, closeError);
   return std::nullopt;
 }
 
@@ -167,6 +258,59 @@ void SyncFolder(const std::string& folder) {
     (void)::fsync(dirFd);  // makes the rename durable; a failure here loses nothing
     ::close(dirFd);
   }
+}
+
+// The names of fd's extended attributes; false when they cannot be listed.
+bool AttributeNames(int fd, std::vector<std::string>& names) {
+  names.clear();
+  std::vector<char> list;
+  for (;;) {
+    const ssize_t size = ::flistxattr(fd, nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;  // a file system without them: none
+    list.resize(static_cast<std::size_t>(size));
+    const ssize_t got = size == 0 ? 0 : ::flistxattr(fd, list.data(), list.size());
+    if (got < 0 && errno == ERANGE) continue;  // grew meanwhile
+    if (got < 0) return false;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+      names.emplace_back(list.data() + at);
+      at += names.back().size() + 1;
+    }
+    return true;
+  }
+}
+
+std::optional<std::string> AttributeValue(int fd, const std::string& name) {
+  for (;;) {
+    const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+    if (size < 0) return std::nullopt;
+    std::string value(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = size == 0 ? 0 : ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+    if (got < 0 && errno == ERANGE) continue;
+    if (got < 0) return std::nullopt;
+    value.resize(static_cast<std::size_t>(got));
+    return value;
+  }
+}
+
+// Gives to the extended attributes of from, its access list among them
+// (system.posix_acl_access), and no others (a folder's default list gives new
+// files one). False when the file system or our rights do not allow it.
+bool CopyAttributes(int from, int to) {
+  std::vector<std::string> wanted, present;
+  if (!AttributeNames(from, wanted) || !AttributeNames(to, present)) return false;
+  for (const std::string& name : present) {
+    if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
+        ::fremovexattr(to, name.c_str()) != 0 && errno != ENODATA) {
+      return false;
+    }
+  }
+  for (const std::string& name : wanted) {
+    const std::optional<std::string> value = AttributeValue(from, name);
+    if (!value) return false;
+    if (AttributeValue(to, name) == value) continue;
+    if (::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) return false;
+  }
+  return true;
 }
 
 // Gives the unnamed file fd a fresh name prefix + six letters or digits in folder.
@@ -186,17 +330,24 @@ int NameUnnamedFile(int fd, const std::string& folder, const std::string& prefix
   return EEXIST;
 }
 
-enum class RenameOutcome { kDone, kFailed, kNotPossible };
+enum class RenameOutcome { kDone, kFailed, kNotPossible, kAppeared };
 
-// Writes a temporary file beside target and renames it over target. The file
-// gets its name only when complete where the file system has unnamed files, and
-// is locked from before it has a name until the rename, so RemoveStaleTemporaries
-// of another run knows a live save from one that was cut short. kNotPossible
-// (nothing changed, nothing left) when the folder takes no new file or the old
-// owner and group cannot be kept.
+// The file a save replaces: open as fd, as fstat saw it.
+struct OldFile {
+  int fd;
+  const struct stat& info;
+};
+
+// Writes a temporary file beside target and renames it over target, or, with
+// no old file, links it there only while nothing is (kAppeared when something
+// came first). The file gets its name only when complete where the file system
+// has unnamed files, and is locked from before it has a name until the rename,
+// so RemoveStaleTemporaries of another run knows a live save from one that was
+// cut short. kNotPossible (nothing changed, nothing left) when the folder takes
+// no new file or the old owner, group or attributes cannot be kept.
 RenameOutcome ReplaceByRename(const std::string& name, const PathParts& parts,
-                              const std::string& target, const struct stat* old,
-                              std::string_view bytes, FileError& reason) {
+                              const std::string& target, const OldFile* old, std::string_view bytes,
+                              FileError& reason) {
   std::string temporary;
   // An unnamed file is named later through /proc; without /proc a named one is used.
   FileDescriptor fd(::access("/proc/self/fd", X_OK) == 0
@@ -217,78 +368,50 @@ RenameOutcome ReplaceByRename(const std::string& name, const PathParts& parts,
   };
   struct stat made {};
   int error = ::fstat(fd.get(), &made) != 0 ? errno : 0;
-  if (error == 0 && old != nullptr && (made.st_uid != old->st_uid || made.st_gid != old->st_gid) &&
-      ::fchown(fd.get(), old->st_uid, old->st_gid) != 0) {
+  if (error == 0 && old != nullptr &&
+      (((made.st_uid != old->info.st_uid || made.st_gid != old->info.st_gid) &&
+        ::fchown(fd.get(), old->info.st_uid, old->info.st_gid) != 0) ||
+       !CopyAttributes(old->fd, fd.get()))) {
     removeTemporary();
     return RenameOutcome::kNotPossible;
   }
   if (error == 0) error = WriteAllAt(fd.get(), bytes, 0);
   if (error == 0 &&
-      ::fchmod(fd.get(), old != nullptr ? (old->st_mode & 07777) : NewFileMode()) != 0)
+      ::fchmod(fd.get(), old != nullptr ? (old->info.st_mode & 07777) : NewFileMode()) != 0)
     error = errno;
   if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
-  if (error == 0 && unnamed) {
-    error = NameUnnamedFile(fd.get(), parts.folder, OwnTemporaryStart(parts.base), temporary);
-    if (error != 0) temporary.clear();
+  bool appeared = false;
+  if (error == 0 && old == nullptr) {
+    // Put in place only while the name is free: a file another writer created meanwhile stays.
+    const int linked =
+        unnamed ? ::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(fd.get())).c_str(),
+                           AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW)
+                : ::link(temporary.c_str(), target.c_str());
+    if (linked != 0) {
+      appeared = errno == EEXIST;
+      error = appeared ? 0 : errno;
+    }
+    removeTemporary();
+  } else {
+    if (error == 0 && unnamed) {
+      error = NameUnnamedFile(fd.get(), parts.folder, OwnTemporaryStart(parts.base), temporary);
+      if (error != 0) temporary.clear();
+    }
+    // Renamed while still open and locked: a starting run never takes it for stale.
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) removeTemporary();
   }
-  // Renamed while still open and locked: a starting run never takes it for stale.
-  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) removeTemporary();
   if (const int closeError = fd.Close(); error == 0) error = closeError;
   if (error != 0) {
     reason = FileErrorReason(name, error);
     return RenameOutcome::kFailed;
   }
+  if (appeared) return RenameOutcome::kAppeared;
   SyncFolder(parts.folder);
   return RenameOutcome::kDone;
 }
 
-}  // namespace
-
-FileError ReadOrdinaryFile(const std::string& path, std::size_t limit,
-                           std::optional<std::string>& bytes) {
-  bytes.reset();
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    return errno == ENOENT ? std::nullopt : FileError(FileErrorReason(path, errno));
-  }
-  // Refused before any open: opening a device or a FIFO can block or act on it.
-  if (auto special = SpecialFileReason(path, info.st_mode)) return special;
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) return errno == ENOENT ? std::nullopt : FileError(FileErrorReason(path, errno));
-  if (::fstat(fd.get(), &info) != 0) return FileErrorReason(path, errno);
-  if (auto special = SpecialFileReason(path, info.st_mode)) return special;
-  std::string read;
-  if (!ReadUpTo(fd.get(), limit, read)) return FileErrorReason(path, errno);
-  bytes = std::move(read);
-  return std::nullopt;
-}
-
-FileError ReplaceFile(const std::string& path, std::string_view bytes) {
-  const std::string target = ResolveTarget(path);
-  const PathParts parts = SplitPath(target);
-
-  struct stat old {};
-  if (::stat(target.c_str(), &old) != 0) {
-    if (errno != ENOENT) return FileErrorReason(path, errno);
-    FileError reason;
-    ReplaceByRename(path, parts, target, nullptr, bytes, reason);
-    return reason;
-  }
-  if (auto special = SpecialFileReason(path, old.st_mode)) return special;
-  if (auto protection = WriteProtection(path, target, old)) return protection;
-
-  if (old.st_nlink == 1) {
-    FileError reason;
-    if (ReplaceByRename(path, parts, target, &old, bytes, reason) != RenameOutcome::kNotPossible) {
-      return reason;
-    }
-  }
-  return WriteInPlace(path, target, old, bytes);
-}
-
-void RemoveStaleTemporaries(const std::string& path) {
-  const PathParts parts = SplitPath(ResolveTarget(path));
+void RemoveStaleIn(const PathParts& parts) {
   DIR* folder = ::opendir(parts.folder.c_str());
   if (folder == nullptr) return;
   const int folderFd = ::dirfd(folder);
@@ -312,6 +435,96 @@ void RemoveStaleTemporaries(const std::string& path) {
   ::closedir(folder);
 }
 
+}  // namespace
+
+FileError LockedFile::Open(const std::string& path, Access access, std::chrono::milliseconds wait) {
+  name_ = path;
+  writer_ = access == Access::kWrite;
+  const auto deadline = Clock::now() + wait;
+  for (int attempt = 0;; ++attempt) {
+    fd_.Close();
+    // Only a folder changing without pause keeps the name from settling.
+    if (attempt > 0 && Clock::now() >= deadline) return FileErrorReason(path, EAGAIN);
+    linkedTo_.clear();
+    protection_.reset();
+    if (auto refused = FollowLinks(path, target_)) return refused;
+    if (target_ != path) linkedTo_ = target_;
+    if (::lstat(target_.c_str(), &info_) != 0) {
+      return errno == ENOENT ? std::nullopt : FileError(FileErrorReason(path, errno));
+    }
+    if (S_ISLNK(info_.st_mode)) continue;  // put there meanwhile: the rule looks at it
+    // Refused before any open: opening a device or a FIFO can block or act on it.
+    if (auto special = SpecialFileReason(path, info_.st_mode)) return special;
+    if (writer_) protection_ = WriteProtection(path, target_, info_);
+    const bool writes = writer_ && !protection_;
+    const int fd = ::open(target_.c_str(), (writes ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY |
+                                               O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT && errno != ELOOP) return FileErrorReason(path, errno);
+    fd_.Reset(fd);
+    struct stat opened {};
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || !SameFile(opened, info_)) continue;
+    if (auto busy = LockWhole(fd, writes, path, deadline, wait)) {
+      fd_.Close();
+      return busy;
+    }
+    // While we waited, a writer may have put another file in its place or removed it.
+    std::string now;
+    struct stat current {};
+    if (!FollowLinks(path, now) && now == target_ && ::lstat(now.c_str(), &current) == 0 &&
+        SameFile(current, opened) && ::fstat(fd, &info_) == 0) {
+      return std::nullopt;
+    }
+  }
+}
+
+FileError LockedFile::Read(std::size_t limit, std::string& bytes) const {
+  bytes.clear();
+  if (!Present()) return std::nullopt;
+  if (!ReadUpTo(fd_.get(), limit + 1, bytes)) return FileErrorReason(name_, errno);
+  if (bytes.size() > limit) {
+    bytes.clear();
+    return name_ + ": larger than " + SizeText(limit) + ", too large to be read";
+  }
+  return std::nullopt;
+}
+
+FileError LockedFile::Replace(std::string_view bytes, bool& appeared) {
+  appeared = false;
+  if (!writer_) return FileErrorReason(name_, EBADF);
+  if (protection_) return protection_;
+  const PathParts parts = SplitPath(target_);
+  RemoveStaleIn(parts);
+  FileError reason;
+  if (!Present()) {
+    appeared =
+        ReplaceByRename(name_, parts, target_, nullptr, bytes, reason) == RenameOutcome::kAppeared;
+    return reason;
+  }
+  const OldFile old{fd_.get(), info_};
+  if (info_.st_nlink != 1 ||
+      ReplaceByRename(name_, parts, target_, &old, bytes, reason) == RenameOutcome::kNotPossible) {
+    reason = WriteInPlace(name_, fd_.get(), bytes);
+  }
+  if (const int closeError = fd_.Close(); !reason && closeError != 0) {
+    reason = FileErrorReason(name_, closeError);
+  }
+  return reason;
+}
+
+FileError LockedFile::Remove() {
+  if (!writer_) return FileErrorReason(name_, EBADF);
+  if (protection_) return protection_;
+  RemoveStaleIn(SplitPath(target_));
+  if (::unlink(name_.c_str()) != 0 && errno != ENOENT) return FileErrorReason(name_, errno);
+  fd_.Close();
+  return std::nullopt;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  std::string target;
+  if (!FollowLinks(path, target)) RemoveStaleIn(SplitPath(target));
+}
+
 FileError RemoveOrdinaryFile(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
@@ -319,8 +532,9 @@ FileError RemoveOrdinaryFile(const std::string& path) {
     return path + ": access denied (" + std::string(SpecialFileKind(info.st_mode)) +
            ", not an ordinary file)";
   }
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return std::nullopt;
-  return FileErrorReason(path, errno);
+  LockedFile file;
+  if (auto error = file.Open(path, LockedFile::Access::kWrite)) return error;
+  return file.Remove();
 }
 
 }  // namespace cnf

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +16,6 @@
 #include "platform/FileDescriptor.h"
 #include "text/CodePage437.h"
 #include "text/Utf8.h"
-
-extern char** environ;
 
 namespace cnf {
 namespace {
@@ -62,44 +60,61 @@ class IgnoreSigpipe {
   struct sigaction saved_ {};
 };
 
-// The child's standard streams: the page in, both outputs captured, no other
-// descriptor of ours (the terminal above all). Its signal mask is cleared and
-// SIGPIPE back to default whatever this program had set. It starts a session
-// of its own: no controlling terminal, so /dev/tty cannot be opened, and one
-// process group holding lp and whatever it starts.
-class SpawnSetup {
- public:
-  SpawnSetup(int in, int out, int err) {
-    ::posix_spawn_file_actions_init(&actions_);
-    ::posix_spawn_file_actions_adddup2(&actions_, in, STDIN_FILENO);
-    ::posix_spawn_file_actions_adddup2(&actions_, out, STDOUT_FILENO);
-    ::posix_spawn_file_actions_adddup2(&actions_, err, STDERR_FILENO);
-    ::posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
-    ::posix_spawnattr_init(&attributes_);
+// Starts lp: its standard streams the three pipes and no other descriptor of
+// ours (the terminal above all), its signal mask cleared and SIGPIPE back to
+// default whatever this program had set. It starts a session of its own: no
+// controlling terminal, so /dev/tty cannot be opened, and one process group
+// holding lp and whatever it starts. The kernel ends it when this program ends,
+// even by SIGKILL, which leaves no time to end it ourselves. Returns 0 with the
+// child's pid, or the errno of a failed start.
+int StartSpooler(int in, int out, int err, char* const argv[], pid_t& child) {
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return errno;
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // The program has one thread, so the child is whole until exec.
+    const int channel = ::fcntl(report[1], F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    int error = 0;
+    const bool bound = ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0;
+    if (::getppid() != parent) ::_exit(127);  // the program ended before lp was tied to it
     sigset_t none;
     ::sigemptyset(&none);
-    ::posix_spawnattr_setsigmask(&attributes_, &none);
-    sigset_t defaults;
-    ::sigemptyset(&defaults);
-    ::sigaddset(&defaults, SIGPIPE);
-    ::posix_spawnattr_setsigdefault(&attributes_, &defaults);
-    ::posix_spawnattr_setflags(&attributes_,
-                               POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    const auto first = static_cast<unsigned>(STDERR_FILENO + 1);
+    const auto kept = static_cast<unsigned>(channel);
+    if (channel < 0 || !bound || ::setsid() < 0 || ::dup2(in, STDIN_FILENO) < 0 ||
+        ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0 ||
+        (kept > first && ::close_range(first, kept - 1, 0) != 0) ||
+        ::close_range(kept + 1, ~0U, 0) != 0 || ::sigaction(SIGPIPE, &byDefault, nullptr) != 0 ||
+        ::sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
+      error = errno;
+    } else {
+      ::execvp(argv[0], argv);
+      error = errno;
+    }
+    (void)!::write(channel, &error, sizeof error);
+    ::_exit(127);
   }
-  ~SpawnSetup() {
-    ::posix_spawnattr_destroy(&attributes_);
-    ::posix_spawn_file_actions_destroy(&actions_);
+  const int forkError = pid < 0 ? errno : 0;
+  ::close(report[1]);
+  int error = forkError;
+  if (pid > 0) {
+    // Nothing comes through the channel when exec closed it: lp is running.
+    ssize_t got = 0;
+    while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    if (got != static_cast<ssize_t>(sizeof error)) error = 0;
+    if (error != 0) {
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
   }
-  SpawnSetup(const SpawnSetup&) = delete;
-  SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-  const posix_spawn_file_actions_t* actions() const { return &actions_; }
-  const posix_spawnattr_t* attributes() const { return &attributes_; }
-
- private:
-  posix_spawn_file_actions_t actions_{};
-  posix_spawnattr_t attributes_{};
-};
+  ::close(report[0]);
+  if (error == 0) child = pid;
+  return error;
+}
 
 std::string SystemError(std::string_view what, int error) {
   return std::string(kSpooler) + ": " + std::string(what) + std::strerror(error);
@@ -287,13 +302,12 @@ std::optional<std::string> SpoolPage(std::string_view page,
 
   pid_t child = 0;
   {
-    const SpawnSetup setup(input.read.get(), output.write.get(), errors.write.get());
     std::vector<std::string> words = SpoolerCommand();
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     const int failed =
-        ::posix_spawnp(&child, kSpooler, setup.actions(), setup.attributes(), argv.data(), environ);
+        StartSpooler(input.read.get(), output.write.get(), errors.write.get(), argv.data(), child);
     if (failed == ENOENT) return std::string(kSpooler) + ": command not found";
     if (failed != 0) return SystemError("cannot start: ", failed);
   }

@@ -1,6 +1,8 @@
 #include "settings/SettingsFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <limits>
 #include <vector>
 
 #include "platform/OrdinaryFile.h"
@@ -34,9 +36,8 @@ std::optional<SettingsTable> ParseSettings(std::string_view bytes) {
   SettingsTable table;
   for (int entry = 1; entry <= SettingsTable::kEntryCount; ++entry) {
     const auto line = static_cast<std::size_t>(entry);
-    table[entry] = line < lines.size()
-                       ? std::string(TrimBlanks(lines[line]).substr(0, kSettingsLineLimit))
-                       : FactoryDefault(entry);
+    table[entry] =
+        line < lines.size() ? std::string(TrimBlanks(lines[line])) : FactoryDefault(entry);
   }
   return table;
 }
@@ -44,6 +45,11 @@ std::optional<SettingsTable> ParseSettings(std::string_view bytes) {
 int EntriesPresent(std::string_view bytes) {
   const auto lines = SplitLines(bytes, kSettingsFileLines);
   return lines.empty() ? 0 : static_cast<int>(lines.size()) - 1;
+}
+
+int LinesAfterLastEntry(std::string_view bytes) {
+  const auto lines = SplitLines(bytes, std::numeric_limits<std::size_t>::max());
+  return std::max(0, static_cast<int>(lines.size()) - kSettingsFileLines);
 }
 
 std::string FormatSettings(const SettingsTable& table) {
@@ -56,12 +62,62 @@ std::string FormatSettings(const SettingsTable& table) {
   return bytes;
 }
 
+namespace {
+
+// Reads the file held into found.
+FileError ReadHeld(const LockedFile& file, SettingsOnDisk& found) {
+  found = SettingsOnDisk{};
+  if (!file.Present()) return std::nullopt;
+  if (auto error = file.Read(kSettingsReadLimit, found.bytes)) return error;
+  found.present = true;
+  found.linkedTo = file.LinkedTo();
+  return std::nullopt;
+}
+
+// Whether the defaults may take the place of the file found: not when a link
+// leads to a file that holds no settings. It may be anybody's, and followed
+// there by mistake or planted; it is named, and left as it is.
+FileError DefaultsMayReplace(const SettingsOnDisk& now, const std::string& path) {
+  if (now.present && !now.linkedTo.empty() && !ParseSettings(now.bytes)) {
+    return path + ": a link to " + now.linkedTo + ", which holds no settings; not replaced";
+  }
+  return std::nullopt;
+}
+
+// How often a writer starts again when another writer created the file first.
+constexpr int kCreationRounds = 10;
+
+}  // namespace
+
 FileError ReadSettingsFile(SettingsOnDisk& found, const std::string& path) {
   found = SettingsOnDisk{};
-  std::optional<std::string> bytes;
-  if (auto error = ReadOrdinaryFile(path, kSettingsReadLimit, bytes)) return error;
-  if (bytes) found = SettingsOnDisk{true, std::move(*bytes)};
-  return std::nullopt;
+  LockedFile file;
+  if (auto error = file.Open(path, LockedFile::Access::kRead)) return error;
+  return ReadHeld(file, found);
+}
+
+FileError ChangeSettings(const SettingsChange& change, SettingsOnDisk& seen,
+                         const std::string& path) {
+  for (int round = 0; round < kCreationRounds; ++round) {
+    LockedFile file;
+    if (auto error = file.Open(path, LockedFile::Access::kWrite)) return error;
+    SettingsOnDisk now;
+    if (auto error = ReadHeld(file, now)) return error;
+    std::optional<SettingsTable> save;
+    if (auto refused = change(now, save)) return refused;
+    if (!save) {
+      seen = std::move(now);
+      return std::nullopt;
+    }
+    std::string bytes = FormatSettings(*save);
+    bool appeared = false;
+    if (auto error = file.Replace(bytes, appeared)) return error;
+    if (!appeared) {
+      seen = SettingsOnDisk{true, std::move(bytes), now.linkedTo};
+      return std::nullopt;
+    }
+  }
+  return FileErrorReason(path, EAGAIN);
 }
 
 FileError LoadSettings(SettingsTable& table, SettingsOnDisk& seen, const std::string& path) {
@@ -75,8 +131,22 @@ FileError LoadSettings(SettingsTable& table, SettingsOnDisk& seen, const std::st
       return std::nullopt;
     }
   }
-  SetFactoryDefaults(table);
-  return SaveSettings(table, seen, path);
+  // The defaults are decided on again under the writer's lock: another run may
+  // have written the file since it was read.
+  return ChangeSettings(
+      [&](const SettingsOnDisk& now, std::optional<SettingsTable>& save) -> FileError {
+        if (now.present) {
+          if (auto loaded = ParseSettings(now.bytes)) {
+            table = std::move(*loaded);
+            return std::nullopt;
+          }
+        }
+        if (auto refused = DefaultsMayReplace(now, path)) return refused;
+        SetFactoryDefaults(table);
+        save = table;
+        return std::nullopt;
+      },
+      seen, path);
 }
 
 FileError LoadSettings(SettingsTable& table, const std::string& path) {
@@ -85,11 +155,13 @@ FileError LoadSettings(SettingsTable& table, const std::string& path) {
 }
 
 FileError SaveSettings(const SettingsTable& table, SettingsOnDisk& seen, const std::string& path) {
-  std::string bytes = FormatSettings(table);
-  if (auto error = ReplaceFile(path, bytes)) return error;
-  bytes.resize(std::min(bytes.size(), kSettingsReadLimit));
-  seen = SettingsOnDisk{true, std::move(bytes)};
-  return std::nullopt;
+  return ChangeSettings(
+      [&](const SettingsOnDisk& now, std::optional<SettingsTable>& save) -> FileError {
+        if (auto refused = DefaultsMayReplace(now, path)) return refused;
+        save = table;
+        return std::nullopt;
+      },
+      seen, path);
 }
 
 FileError SaveSettings(const SettingsTable& table, const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,49 +14,71 @@ namespace cnf {
 inline constexpr std::string_view kVersionTag = "ORVO-MAXI 2.1";
 inline constexpr std::string_view kSettingsFileName = "QX.CNF";
 inline constexpr int kSettingsFileLines = SettingsTable::kEntryCount + 1;
-// The most that is read of a settings file: 47 lines need far less.
-inline constexpr std::size_t kSettingsReadLimit = 64 * 1024;
-// The most that is kept of one line; the longest entry the screens edit has 79 characters.
-inline constexpr std::size_t kSettingsLineLimit = 1024;
+// The most of a settings file that is read: far beyond any real one (the
+// settings have no length limit of their own), yet bounded, so that a huge or
+// endless file can neither fill the memory nor be half read. A larger file is
+// refused whole, never read in part.
+inline constexpr std::size_t kSettingsReadLimit = std::size_t{16} << 20;
 
 // The settings file as a run last read or wrote it: F10 compares it with the disk
 // so that a change made meanwhile by another program or session is never lost unseen.
 struct SettingsOnDisk {
   bool present = false;
-  std::string bytes;  // at most kSettingsReadLimit
-  bool operator==(const SettingsOnDisk&) const = default;
+  std::string bytes;     // the whole file
+  std::string linkedTo;  // where a symbolic link at the name led
+  bool operator==(const SettingsOnDisk& other) const {
+    return present == other.present && bytes == other.bytes;
+  }
 };
 
 // Reads the bytes of a settings file. A line ends at CR LF, LF or a lone CR;
-// every line is trimmed of blanks at both ends and cut to kSettingsLineLimit
-// bytes. Returns nothing when the first line is not the version tag. Entries the
-// file does not reach keep their factory defaults; lines after the last entry
-// are ignored.
+// every line is trimmed of blanks at both ends and kept whole. Returns nothing
+// when the first line is not the version tag. Entries the file does not reach
+// keep their factory defaults; lines after the last entry are ignored.
 std::optional<SettingsTable> ParseSettings(std::string_view bytes);
 // How many entries the bytes hold after their version line (0 to 46): fewer
 // when the file ends early and the rest read as factory defaults.
 int EntriesPresent(std::string_view bytes);
+// How many lines the bytes hold after the last entry: none in a file this
+// program wrote; a save cut short in place can leave an old tail there.
+int LinesAfterLastEntry(std::string_view bytes);
 // The file's bytes: the version tag, then the 46 entries, each line ended by CR LF.
 std::string FormatSettings(const SettingsTable& table);
 
-// What path holds now: absent, or its first kSettingsReadLimit bytes. Anything
-// but an ordinary file (directory, FIFO, device, socket) is an error and is never
-// opened; so is a file that exists but cannot be read.
+// What path holds now, read whole under a shared lock, so never half written
+// by a writer: absent, or its bytes. Anything but an ordinary file (directory,
+// FIFO, device, socket), a file that exists but cannot be read, a file larger
+// than kSettingsReadLimit and a link another user planted are errors.
 FileError ReadSettingsFile(SettingsOnDisk& found,
                            const std::string& path = std::string(kSettingsFileName));
 
+// A writer's decision, made on the file as it is now under the writer's lock:
+// the table to save into save, nothing there to leave the file as it is, or an
+// error to refuse.
+using SettingsChange =
+    std::function<FileError(const SettingsOnDisk& now, std::optional<SettingsTable>& save)>;
+
+// Every change of the settings file: holds the file under the exclusive lock,
+// reads it whole, asks change, and saves what it decides before anyone else
+// may read or write the file. A file created meanwhile by another writer is
+// read and change asked again. seen receives the file as it was left. A change
+// that saves nothing needs no write permission.
+FileError ChangeSettings(const SettingsChange& change, SettingsOnDisk& seen,
+                         const std::string& path = std::string(kSettingsFileName));
+
 // Fills the table from the settings file at path. A missing, empty or foreign
-// file is replaced by the factory defaults. An error leaves the file as it was:
-// a special or unreadable file, or the reason the defaults could not be written.
-// seen receives the file as read or written.
+// file is replaced by the factory defaults, except a file that a symbolic link
+// leads to: one that holds no settings may be anybody's and stays. An error
+// leaves the file as it was: a special or unreadable file, or the reason the
+// defaults could not be written. seen receives the file as read or written.
 FileError LoadSettings(SettingsTable& table, SettingsOnDisk& seen,
                        const std::string& path = std::string(kSettingsFileName));
 FileError LoadSettings(SettingsTable& table,
                        const std::string& path = std::string(kSettingsFileName));
-// Writes the whole table to path with ReplaceFile; seen receives what was written.
+// Writes the whole table to path, whatever it holds; seen receives what was
+// written. A file that a link leads to and that holds no settings is refused.
 FileError SaveSettings(const SettingsTable& table, SettingsOnDisk& seen,
                        const std::string& path = std::string(kSettingsFileName));
 FileError SaveSettings(const SettingsTable& table,
                        const std::string& path = std::string(kSettingsFileName));
-
 }  // namespace cnf

@@ -99,5 +99,20 @@ TEST_F(SaveWhenTheFileChanged, SpecialFileInItsPlaceIsReported) {
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
+// R refuses a write-protected file as F10 does: the reason on the failure notice,
+// nothing deleted, the operator back at the menu.
+TEST_F(SaveWhenTheFileChanged, RRefusesAWriteProtectedFile) {
+  ASSERT_EQ(::chmod("QX.CNF", 0444), 0);
+  const std::string before = ReadBytes("QX.CNF");
+  EXPECT_FALSE(Run(Keys().Type("R")));
+  EXPECT_NE(t.console.Screen().Dump().find(" THE SETTINGS COULD NOT BE RESET "), std::string::npos);
+  EXPECT_NE(t.console.Screen().Dump().find("QX.CNF: the file is write-protected"),
+            std::string::npos)
+      << t.console.Screen().Dump();
+  EXPECT_FALSE(Run(Keys().Type("x")));
+  EXPECT_EQ(t.Text(20, 22, 39), " Enter '1st LETTER' Of Your Selection: ") << "back at the menu";
+  EXPECT_EQ(ReadBytes("QX.CNF"), before);
+}
+
 }  // namespace
 }  // namespace cnf

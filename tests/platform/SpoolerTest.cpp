@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -229,6 +231,29 @@ INSTANTIATE_TEST_SUITE_P(
                   kSleeper + "echo 'lp: The printer or class does not exist.' >&2\nexit 1\n", false,
                   "lp: The printer or class does not exist."}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// An lp that hangs outlives no program killed with SIGKILL, which leaves the
+// program no moment to end it: the kernel ends it, session of its own and all.
+TEST_F(SpoolerTest, AHungLpEndsWithAProgramKilledOutright) {
+  const std::string pidFile = folder_.path() + "/lp.pid";
+  InstallLp("echo $$ > '" + pidFile + "'\nexec sleep 1000\n");
+  const pid_t program = ::fork();
+  if (program == 0) {
+    ::alarm(20);
+    (void)SpoolPage("LIST\n", {});
+    ::_exit(0);
+  }
+  pid_t lp = 0;
+  for (int tries = 0; tries < 500 && lp == 0; ++tries) {
+    std::istringstream(ReadBytes(pidFile)) >> lp;
+    ::usleep(10'000);
+  }
+  ASSERT_GT(lp, 0) << "lp did not start";
+  ::kill(program, SIGKILL);
+  ::waitpid(program, nullptr, 0);
+  EXPECT_TRUE(Ends(lp));
+  ::kill(lp, SIGKILL);  // whatever the outcome, nothing is left running
+}
 
 TEST(Spooler, MissingLpIsNamed) {
   TempFolder folder;

@@ -8,12 +8,15 @@
 #include <sys/socket.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
 
+#include "platform/OrdinaryFile.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
@@ -149,27 +152,35 @@ TEST_F(SettingsDisk, ForeignOrEmptyFileIsReplacedByTheDefaults) {
   }
 }
 
-TEST_F(SettingsDisk, ReadingIsBoundedInBytesAndPerLine) {
-  const std::string longLine(5000, 'x');
-  WriteBytes("QX.CNF", "ORVO-MAXI 2.1\r\n" + longLine + "\r\nsecond\r\n");
+// The settings have no length limit of their own: a long entry is read and saved
+// whole. A file beyond the bound is refused whole and left as it is, never read
+// in part with the defaults saved over the entries not read.
+TEST_F(SettingsDisk, LongEntriesAreKeptWholeAndATooLargeFileIsRefused) {
+  std::string bytes = NumberedFile("\r\n");
+  const std::string longEntry(70000, 'x');
+  bytes.replace(bytes.find("value 2\r\n"), 7, longEntry);
+  WriteBytes("QX.CNF", bytes);
   SettingsTable table;
-  EXPECT_EQ(LoadSettings(table), std::nullopt);
-  EXPECT_EQ(table[1], std::string(kSettingsLineLimit, 'x'));
-  EXPECT_EQ(table[2], "second");
-
-  const std::string huge = "ORVO-MAXI 2.1\r\n" + std::string(3 << 20, 'x') + "\r\nsecond\r\n";
-  WriteBytes("QX.CNF", huge);
   SettingsOnDisk seen;
   EXPECT_EQ(LoadSettings(table, seen), std::nullopt);
-  EXPECT_EQ(table[1], std::string(kSettingsLineLimit, 'x'));
-  EXPECT_EQ(table[2], Defaults()[2]) << "beyond what is read";
-  EXPECT_EQ(seen.bytes.size(), kSettingsReadLimit);
-  EXPECT_EQ(ReadBytes("QX.CNF"), huge) << "a valid file is not rewritten";
+  EXPECT_EQ(table[2], longEntry);
+  EXPECT_EQ(table[13], "value 13");
+  EXPECT_EQ(table[46], "value 46");
+  EXPECT_EQ(seen.bytes, bytes);
+  EXPECT_EQ(SaveSettings(table), std::nullopt);
+  EXPECT_EQ(ReadBytes("QX.CNF"), bytes) << "saved back whole";
+
+  const std::string huge = "ORVO-MAXI 2.1\r\n" + std::string(kSettingsReadLimit, 'x') + "\r\n";
+  WriteBytes("QX.CNF", huge);
+  const std::string refusal = "QX.CNF: larger than 16 MiB, too large to be read";
+  EXPECT_EQ(LoadSettings(table), refusal);
+  EXPECT_EQ(SaveSettings(Defaults()), refusal);
+  EXPECT_EQ(ReadBytes("QX.CNF"), huge);
 }
 
 TEST_F(SettingsDisk, SaveKeepsPermissionsAndFollowsASymbolicLink) {
   std::filesystem::create_directory("real");
-  WriteBytes("real/QX.CNF", "old");
+  WriteBytes("real/QX.CNF", NumberedFile("\r\n"));
   ::chmod("real/QX.CNF", 0640);
   std::filesystem::create_symlink("real/QX.CNF", "QX.CNF");
   EXPECT_EQ(SaveSettings(Defaults()), std::nullopt);
@@ -464,6 +475,230 @@ TEST_F(SettingsDisk, SavesKilledMidwayLeaveNothingAfterTheNextLoad) {
   EXPECT_EQ(LoadSettings(table), std::nullopt);
   EXPECT_EQ(FolderListing(), "QX.CNF\n");
 }
+
+}  // namespace
+}  // namespace cnf
+
+namespace cnf {
+namespace {
+
+// Two versions of a large settings file, of different lengths.
+struct TwoVersions {
+  SettingsTable a = Defaults();
+  SettingsTable b = Defaults();
+  std::string aBytes, bBytes;
+  TwoVersions(std::size_t aLength, std::size_t bLength) {
+    a[2] = std::string(aLength, 'a');
+    b[2] = std::string(bLength, 'b');
+    aBytes = FormatSettings(a);
+    bBytes = FormatSettings(b);
+  }
+  bool OneOfThem(const std::string& bytes) const { return bytes == aBytes || bytes == bBytes; }
+};
+
+// A child that saves the two versions in turn, times times or until it is ended.
+pid_t StartSaving(const TwoVersions& versions, int times) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(30);
+    for (int i = 0; times < 0 || i < times; ++i) {
+      (void)SaveSettings(i % 2 ? versions.a : versions.b);
+    }
+    ::_exit(0);
+  }
+  return child;
+}
+
+// A file with a second hard link is rewritten in place; a reader at work
+// meanwhile reads one whole version every time.
+TEST_F(SettingsDisk, ReadersNeverSeeAHalfWrittenFile) {
+  const TwoVersions versions(40000, 20000);
+  ASSERT_EQ(SaveSettings(versions.a), std::nullopt);
+  ASSERT_EQ(::link("QX.CNF", "BACKUP.CNF"), 0);
+  const pid_t writer = StartSaving(versions, 200);
+  int reads = 0, torn = 0;
+  while (::waitpid(writer, nullptr, WNOHANG) == 0) {
+    SettingsOnDisk found;
+    if (ReadSettingsFile(found) || !versions.OneOfThem(found.bytes)) ++torn;
+    ++reads;
+  }
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+  EXPECT_GT(reads, 0);
+}
+
+// SIGTERM arriving while the file is rewritten in place waits until the file is
+// whole again: never the new text with the old one's tail, never a part.
+TEST_F(SettingsDisk, AnEndingSignalWaitsForTheInPlaceWriteToFinish) {
+  const TwoVersions versions(4 << 20, 2 << 20);
+  ASSERT_EQ(SaveSettings(versions.a), std::nullopt);
+  ASSERT_EQ(::link("QX.CNF", "BACKUP.CNF"), 0);
+  for (int round = 0; round < 20; ++round) {
+    const pid_t writer = StartSaving(versions, -1);
+    ::usleep(static_cast<useconds_t>(20000 + 1700 * round));
+    ::kill(writer, SIGTERM);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+    ASSERT_TRUE(versions.OneOfThem(ReadBytes("QX.CNF")))
+        << "round " << round << ": " << ReadBytes("QX.CNF").size() << " bytes";
+  }
+}
+
+// Where a link named QX.CNF is followed: as the kernel follows links in a
+// sticky folder, whatever folder it is in.
+struct LinkCase {
+  const char* name;
+  mode_t folderMode;
+  uid_t folderOwner;
+  uid_t linkOwner;
+  bool followed;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkInAFolder : public ::testing::TestWithParam<LinkCase> {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: the links belong to other users";
+  }
+  TempFolder folder;
+};
+
+// Root works in a folder where QX.CNF is a link to a root-only file. A link another
+// user could have put there is refused, naming it and its owner, with nothing
+// read, written, created or deleted, dangling or not.
+TEST_P(LinkInAFolder, IsFollowedOnlyWhereTheStickyFolderRuleAllows) {
+  const LinkCase& c = GetParam();
+  ASSERT_EQ(::mkdir("secret", 0700), 0);
+  const std::string theirs = NumberedFile("\r\n");
+  WriteBytes("secret/QX.CNF", theirs);
+  ASSERT_EQ(::mkdir("shop", 0755), 0);
+  ASSERT_EQ(::symlink("../secret/QX.CNF", "shop/QX.CNF"), 0);
+  ASSERT_EQ(::lchown("shop/QX.CNF", c.linkOwner, kNoGroup), 0);
+  ASSERT_EQ(::chown("shop", c.folderOwner, 0), 0);
+  ASSERT_EQ(::chmod("shop", c.folderMode), 0);
+
+  SettingsTable table;
+  const FileError loaded = LoadSettings(table, "shop/QX.CNF");
+  if (c.followed) {
+    EXPECT_EQ(loaded, std::nullopt);
+    EXPECT_EQ(table[7], "value 7");
+    EXPECT_EQ(SaveSettings(Defaults(), "shop/QX.CNF"), std::nullopt);
+    EXPECT_EQ(ReadBytes("secret/QX.CNF"), FormatSettings(Defaults()));
+    return;
+  }
+  const std::string refusal =
+      "shop/QX.CNF: not followed, a link owned by nobody in a shared folder";
+  EXPECT_EQ(loaded, refusal);
+  EXPECT_EQ(SaveSettings(Defaults(), "shop/QX.CNF"), refusal);
+  EXPECT_EQ(RemoveOrdinaryFile("shop/QX.CNF"), refusal);
+  SettingsOnDisk found;
+  EXPECT_EQ(ReadSettingsFile(found, "shop/QX.CNF"), refusal);
+  EXPECT_EQ(found.bytes, "");
+  EXPECT_EQ(ReadBytes("secret/QX.CNF"), theirs);
+  EXPECT_TRUE(std::filesystem::is_symlink("shop/QX.CNF"));
+
+  ASSERT_EQ(::unlink("secret/QX.CNF"), 0);
+  EXPECT_EQ(SaveSettings(Defaults(), "shop/QX.CNF"), refusal);
+  EXPECT_EQ(LoadSettings(table, "shop/QX.CNF"), refusal);
+  EXPECT_FALSE(std::filesystem::exists("secret/QX.CNF")) << "created through a dangling link";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, LinkInAFolder,
+    ::testing::Values(LinkCase{"OwnLinkInAStickyFolder", 01777, 0, 0, true},
+                      LinkCase{"FolderOwnersLinkInAStickyFolder", 01777, kNobody, kNobody, true},
+                      LinkCase{"AnotherUsersLinkInAStickyFolder", 01777, 0, kNobody, false},
+                      LinkCase{"AnotherUsersLinkInAGroupFolder", 02775, 0, kNobody, false},
+                      LinkCase{"AnotherUsersLinkInAPrivateFolder", 0755, 0, kNobody, true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A link of our own to a file that holds no settings: the defaults never take
+// its place, at start-up or by reset; the file the link names is created when missing.
+TEST_F(SettingsDisk, DefaultsNeverReplaceAFileWithoutSettingsBehindALink) {
+  WriteBytes("notes.txt", "my own notes\n");
+  ASSERT_EQ(::symlink("notes.txt", "QX.CNF"), 0);
+  const std::string refusal = "QX.CNF: a link to notes.txt, which holds no settings; not replaced";
+  SettingsTable table;
+  EXPECT_EQ(LoadSettings(table), refusal);
+  EXPECT_EQ(SaveSettings(Defaults()), refusal);
+  EXPECT_EQ(ReadBytes("notes.txt"), "my own notes\n");
+
+  ASSERT_EQ(::unlink("notes.txt"), 0);
+  EXPECT_EQ(LoadSettings(table), std::nullopt);
+  EXPECT_EQ(ReadBytes("notes.txt"), FormatSettings(Defaults()));
+  EXPECT_TRUE(std::filesystem::is_symlink("QX.CNF"));
+}
+
+// The output of a command, or nothing when it failed.
+std::optional<std::string> Output(const std::string& command) {
+  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::string out;
+  char chunk[4096];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+    out.append(chunk, got);
+  return ::pclose(pipe) == 0 ? std::optional(out) : std::nullopt;
+}
+
+// The access list, the extended attributes and the mode, as the tools show them.
+std::string Attributes(const std::string& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return Output("getfacl -cp '" + path + "'").value_or("no getfacl") +
+         Output("getfattr -d '" + path + "'").value_or("no getfattr") + "mode " +
+         std::to_string(info.st_mode & 07777);
+}
+
+struct AclCase {
+  const char* name;
+  std::string fileAcl;        // setfacl -m on the file
+  std::string folderDefault;  // setfacl -d -m on the folder: new files get it
+};
+
+void PrintTo(const AclCase& c, std::ostream* os) { *os << c.name; }
+
+class AccessLists : public ::testing::TestWithParam<AclCase> {
+ protected:
+  void SetUp() override {
+    WriteBytes("probe", "");
+    if (!Output("setfacl -m u:nobody:r probe") || !Output("setfattr -n user.probe -v 1 probe")) {
+      GTEST_SKIP() << "setfacl or setfattr missing, or this file system takes no lists";
+    }
+  }
+  TempFolder folder;
+};
+
+// A save replaces the file by a new one, which gets the old one's access list,
+// extended attributes and mode exactly: a clerk given access keeps it, the group
+// gains nothing, and a folder's default list adds nothing.
+TEST_P(AccessLists, SurviveASave) {
+  const AclCase& c = GetParam();
+  WriteBytes("QX.CNF", NumberedFile("\r\n"));
+  ASSERT_EQ(::chmod("QX.CNF", 0640), 0);
+  if (!c.fileAcl.empty()) {
+    ASSERT_TRUE(Output("setfacl -m " + c.fileAcl + " QX.CNF"));
+  }
+  ASSERT_TRUE(Output("setfattr -n user.shop -v 'main street' QX.CNF"));
+  if (!c.folderDefault.empty()) {
+    ASSERT_TRUE(Output("setfacl -d -m " + c.folderDefault + " ."));
+  }
+  const std::string before = Attributes("QX.CNF");
+  const ino_t inode = StatOf("QX.CNF").st_ino;
+
+  EXPECT_EQ(SaveSettings(Defaults()), std::nullopt);
+  EXPECT_EQ(ReadBytes("QX.CNF"), FormatSettings(Defaults()));
+  EXPECT_NE(StatOf("QX.CNF").st_ino, inode) << "replaced by a new file";
+  EXPECT_EQ(Attributes("QX.CNF"), before);
+  EXPECT_EQ(FolderListing(), "QX.CNF\nprobe\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, AccessLists,
+                         ::testing::Values(AclCase{"ClerkGivenWriteAccess", "u:nobody:rw", ""},
+                                           AclCase{"FolderDefaultAddsNothing", "", "u:nobody:rwx"},
+                                           AclCase{"BothTogether", "u:nobody:r,g:nogroup:rw",
+                                                   "g:nogroup:r"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace cnf
