@@ -3,7 +3,7 @@
 # missing; packages named as arguments are added (the benchmark's dialog, whiptail).
 set -eu
 
-packages="g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libvterm-dev
+packages="g++ cmake ninja-build pkg-config libncurses-dev libcups2-dev libgtest-dev libvterm-dev
           cups-client cups ghostscript poppler-utils clang libclang-rt-14-dev groff-base man-db
           xvfb xterm xdotool screen tmux e2fsprogs dpkg-dev file lintian bash-completion $*"
 
