@@ -48,13 +48,15 @@ std::optional<Fit> FitCells(int cells, double perInch, double extent, double lea
   return Fit{static_cast<int>(margin), std::max(perInch, needed)};
 }
 
-// "10", "10.2", "6.05".
+// "10", "10.2", "6.05": hundredths as the filter reads them. Integers only,
+// so that formatting doubles does not bring the maths library in.
 std::string Decimal(double value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2).ptr;
-  std::string out(text, end);
-  out.erase(out.find_last_not_of('0') + 1);
-  if (out.back() == '.') out.pop_back();
+  const auto hundredths = static_cast<long>(value * 100 + 0.5);
+  std::string out = std::to_string(hundredths / 100);
+  if (const long fraction = hundredths % 100; fraction != 0) {
+    out += '.' + std::to_string(fraction / 10);
+    if (fraction % 10 != 0) out += std::to_string(fraction % 10);
+  }
   return out;
 }
 
