@@ -65,7 +65,12 @@ std::string HelpText() {
          "\n"
          "Choose a selection by its first letter; F1 goes back one menu; F10 at the main\n"
          "menu saves the settings and starts QX. Alt-1 ... Alt-0 act as F1 ... F10.\n"
-         "Needs a terminal of at least 80 x 25. See cnf-qx21(1).\n";
+         "Needs a terminal of at least 80 x 25.\n"
+         "\n"
+         "D prints the list of settings with CUPS' lp on the printer named by LPDEST,\n"
+         "else by PRINTER, else on the default destination (your own, set with\n"
+         "lpoptions -d NAME, or the system's, set with lpadmin -d NAME).\n"
+         "See cnf-qx21(1).\n";
 }
 
 std::string VersionText() { return "cnf-qx21 " CNF_VERSION " (settings file ORVO-MAXI 2.1)\n"; }

@@ -60,6 +60,10 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
   const Outcome help = RunBinary({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: cnf-qx21"), std::string::npos);
+  // How the printer is chosen, and the folder option of the screens.
+  for (const char* word : {"LPDEST", "PRINTER", "default destination", "-C DIR     work in DIR"}) {
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  }
   EXPECT_EQ(help.err, "");
   const Outcome version = RunBinary({"--version"});
   EXPECT_EQ(version.status, 0);
