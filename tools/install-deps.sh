@@ -3,9 +3,10 @@
 # missing; packages named as arguments are added (the benchmark's dialog, whiptail).
 set -eu
 
-packages="g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libvterm-dev
+packages="g++ cmake ninja-build pkg-config libncurses-dev libcups2-dev libgtest-dev libvterm-dev
           cups-client cups ghostscript poppler-utils clang libclang-rt-14-dev groff-base man-db
-          xvfb xterm xdotool screen tmux e2fsprogs acl attr util-linux $*"
+          xvfb xterm xdotool screen tmux e2fsprogs acl attr util-linux dpkg-dev file lintian
+          bash-completion $*"
 
 missing=""
 for package in $packages; do

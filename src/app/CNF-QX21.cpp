@@ -1,7 +1,11 @@
 // cnf-qx21: the configuration utility of the ORVO-MAXI invoicing program.
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "app/CommandLine.h"
 #include "app/MainMenu.h"
@@ -28,6 +32,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cnf-qx21: %s\n", UsageProblem(arguments).c_str());
       std::fputs(kUsage.data(), stderr);
       return 2;
+  }
+  // -C DIR: the run works in DIR as if started there, QX included.
+  std::string folder;
+  LeadingFolder(arguments, folder);
+  if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+    std::fprintf(stderr, "cnf-qx21: cannot work in %s: %s\n", folder.c_str(), std::strerror(errno));
+    return 1;
   }
   // The character set only: texts stay in the program's own language and numbers
   // keep their decimal point.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,13 +9,20 @@ namespace cnf {
 
 enum class CommandAction { kRun, kHelp, kVersion, kSubcommand, kUsageError };
 
-// What the arguments ask for: no arguments run the utility; --help and
-// --version answer and end; -C or a subcommand's name runs a subcommand
-// (Subcommands.h); anything else is a usage error.
+// What the arguments ask for: no arguments, or -C DIR alone, run the utility;
+// --help and --version answer and end; a subcommand's name, after any -C DIR,
+// runs a subcommand (Subcommands.h); anything else is a usage error.
 CommandAction ParseArguments(const std::vector<std::string_view>& arguments);
 
+// The folder the leading -C options name, as git -C and make -C take them:
+// each one relative to the one before; empty when there are none. Returns how
+// many arguments they took, or nothing when a -C lacks its folder.
+std::optional<std::size_t> LeadingFolder(const std::vector<std::string_view>& arguments,
+                                         std::string& folder);
+
 inline constexpr std::string_view kUsage =
-    "usage: cnf-qx21 [--help | --version]\n"
+    "usage: cnf-qx21 [-C DIR]\n"
+    "       cnf-qx21 --help | --version\n"
     "       cnf-qx21 [-C DIR] list | get NAME... | get --all | set [NAME=VALUE...] | reset | "
     "check\n";
 // What is wrong with arguments that ParseArguments calls a usage error, in a few words.

@@ -385,17 +385,14 @@ bool IsSubcommand(std::string_view argument) {
 SubcommandResult RunSubcommand(const std::vector<std::string_view>& arguments,
                                const SubcommandContext& context) {
   Run run{std::string(kSettingsFileName), context, {}};
-  std::size_t at = 0;
-  while (at < arguments.size() && arguments[at] == "-C") {
-    if (at + 1 >= arguments.size() || arguments[at + 1].empty()) {
-      run.UsageError("-C needs a folder");
-      return run.result;
-    }
-    const std::string_view folder = arguments[at + 1];
-    run.path =
-        std::string(folder) + (folder.ends_with('/') ? "" : "/") + std::string(kSettingsFileName);
-    at += 2;
+  std::string folder;
+  const std::optional<std::size_t> used = LeadingFolder(arguments, folder);
+  if (!used) {
+    run.UsageError("-C needs a folder");
+    return run.result;
   }
+  if (!folder.empty()) run.path = folder + (folder.ends_with('/') ? "" : "/") + run.path;
+  const std::size_t at = *used;
   if (at == arguments.size()) {
     run.UsageError("a command is missing after -C");
     return run.result;

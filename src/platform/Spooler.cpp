@@ -268,16 +268,98 @@ std::string FirstLine(std::string_view text) {
 }
 
 // lp and the options that lay the page out as it was written.
-std::vector<std::string> SpoolerCommand() {
+std::vector<std::string> SpoolerCommand(const PrintQueue& queue) {
   std::vector<std::string> words = {kSpooler};
-  for (std::string_view option : kSpoolerOptions) {
+  for (const std::string& option : LayoutOptions(queue)) {
     words.emplace_back("-o");
     words.emplace_back(option);
   }
   return words;
 }
 
+enum class Ending { kExited, kCancelled, kTimedOut };
+
+// Serves the child's pipes until it exits, the operator cancels or the time
+// limit passes; in the last two cases the child and its group are ended.
+// The child's exit ends the wait, not the end of its output: a child of lp
+// may hold the pipes open for ever.
+Ending Await(Job& job, Exchange& exchange, const std::function<bool()>& cancelRequested,
+             SpoolLimits limits) {
+  const auto deadline = Clock::now() + limits.timeLimit;
+  auto nextAsk = Clock::now();
+  while (!job.Exited()) {
+    const auto now = Clock::now();
+    if (now >= nextAsk) {
+      if (cancelRequested && cancelRequested()) {
+        job.End(limits.grace);
+        return Ending::kCancelled;
+      }
+      nextAsk = now + kPollInterval;
+    }
+    if (now >= deadline) {
+      job.End(limits.grace);
+      return Ending::kTimedOut;
+    }
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(std::min(nextAsk, deadline) - Clock::now());
+    exchange.Step(std::clamp(wait, std::chrono::milliseconds(0), kPollInterval));
+  }
+  exchange.Collect();
+  return Ending::kExited;
+}
+
+// The forked child that asks CUPS, set up as lp is: default signal handling
+// and mask, a session of its own without the terminal, no descriptor of ours
+// but the report's, and an end with this program.
+[[noreturn]] void AskInChild(int report, pid_t parent) {
+  for (int signo = 1; signo < NSIG; ++signo) ::signal(signo, SIG_DFL);
+  sigset_t none;
+  ::sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  ::setsid();
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(1);
+  const int null = ::open("/dev/null", O_RDWR);
+  ::dup2(null, STDIN_FILENO);
+  ::dup2(report, STDOUT_FILENO);
+  ::dup2(null, STDERR_FILENO);
+  ::close_range(STDERR_FILENO + 1, ~0u, 0);
+  ReportPrintQueue(STDOUT_FILENO);
+}
+
 }  // namespace
+
+std::string QueueTimedOut(std::chrono::milliseconds timeLimit) {
+  return "CUPS gave no answer about the printer within " +
+         std::to_string((timeLimit.count() + 999) / 1000) + " s.";
+}
+
+std::optional<std::string> AskPrintQueue(PrintQueue& queue,
+                                         const std::function<bool()>& cancelRequested,
+                                         SpoolLimits limits) {
+  queue = {};
+  Pipe output;
+  if (!OpenPipe(output)) return std::nullopt;  // the print goes on without asking
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child < 0) return std::nullopt;
+  if (child == 0) AskInChild(output.write.get(), parent);
+  Job job(child);
+  output.write.Close();
+  Pipe noInput, noErrors;
+  Exchange exchange({}, noInput, output, noErrors);
+  switch (Await(job, exchange, cancelRequested, limits)) {
+    case Ending::kCancelled:
+      return std::string(kSpoolCancelled);
+    case Ending::kTimedOut:
+      return QueueTimedOut(limits.timeLimit);
+    case Ending::kExited:
+      break;
+  }
+  job.Reap();
+  queue = ParseQueueReport(exchange.out);
+  return std::nullopt;
+}
 
 std::string SpoolTimedOut(std::chrono::milliseconds timeLimit) {
   return std::string(kSpooler) + " gave no answer within " +
@@ -291,7 +373,7 @@ void EndPrintingNow() {
   ::kill(lp, SIGKILL);
 }
 
-std::optional<std::string> SpoolPage(std::string_view page,
+std::optional<std::string> SpoolPage(std::string_view page, const PrintQueue& queue,
                                      const std::function<bool()>& cancelRequested,
                                      SpoolLimits limits) {
   const std::string text = Cp437ToUtf8(page);
@@ -302,7 +384,7 @@ std::optional<std::string> SpoolPage(std::string_view page,
 
   pid_t child = 0;
   {
-    std::vector<std::string> words = SpoolerCommand();
+    std::vector<std::string> words = SpoolerCommand(queue);
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -319,34 +401,22 @@ std::optional<std::string> SpoolPage(std::string_view page,
 
   const IgnoreSigpipe guard;
   Exchange exchange(text, input, output, errors);
-  const auto deadline = Clock::now() + limits.timeLimit;
-  auto nextAsk = Clock::now();
-  // lp's exit ends the wait, not the end of its output: a child of lp may
-  // hold the pipes open for ever.
-  while (!job.Exited()) {
-    const auto now = Clock::now();
-    if (now >= nextAsk) {
-      if (cancelRequested && cancelRequested()) {
-        job.End(limits.grace);
-        return std::string(kSpoolCancelled);
-      }
-      nextAsk = now + kPollInterval;
-    }
-    if (now >= deadline) {
-      job.End(limits.grace);
+  switch (Await(job, exchange, cancelRequested, limits)) {
+    case Ending::kCancelled:
+      return std::string(kSpoolCancelled);
+    case Ending::kTimedOut:
       return SpoolTimedOut(limits.timeLimit);
-    }
-    const auto wait =
-        std::chrono::ceil<std::chrono::milliseconds>(std::min(nextAsk, deadline) - Clock::now());
-    exchange.Step(std::clamp(wait, std::chrono::milliseconds(0), kPollInterval));
+    case Ending::kExited:
+      break;
   }
-  exchange.Collect();
   const int status = job.Reap();
 
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
     if (exchange.Fed()) return std::nullopt;
     return std::string(kSpooler) + " did not take the whole page";
   }
+  // lp's own words would be "No default destination": the cause is elsewhere.
+  if (queue.kind == PrintQueue::Kind::kNoScheduler) return std::string(kNoScheduler);
   if (std::string reason = FirstLine(exchange.err); !reason.empty()) return reason;
   if (std::string reason = FirstLine(exchange.out); !reason.empty()) return reason;
   if (WIFSIGNALED(status)) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/PrintQueue.h"
+
 namespace cnf {
 
 // How long a print job may take before it is given up, and how long lp gets
@@ -15,34 +17,35 @@ struct SpoolLimits {
   std::chrono::milliseconds grace{2'000};
 };
 
-// The options that make CUPS' text filters print the page as laid out: no page
-// margins of their own, 10 characters and 6 lines per inch, so a line of 79
-// characters stays whole and 64 lines fill one Letter or A4 sheet.
-// The page's margins and pitch as laid out; a text-only queue sends the printer
-// code page 437 (its default is ASCII, and a page with any other character came
-// out as nothing at all), which PostScript queues ignore.
-inline constexpr std::string_view kSpoolerOptions[] = {
-    "page-left=0", "page-right=0", "page-top=0",           "page-bottom=0",
-    "cpi=10",      "lpi=6",        "PrinterEncoding=CP437"};
-
 // Ends the print under way, if any: lp's process group is killed. Safe in a
 // signal handler, for a program that ends (a hang-up, a signal) while lp runs:
 // lp has a session of its own, so nothing else would end it.
 void EndPrintingNow();
 
+// Asks CUPS about the queue lp will print on (PrintQueue.h), in a child process
+// of its own that is cancelled and timed as lp is. Returns nothing when the
+// print goes on, queue holding what CUPS said (Kind::kUnknown when it said
+// nothing), else the reason: the cancellation or the time-out.
+std::optional<std::string> AskPrintQueue(PrintQueue& queue,
+                                         const std::function<bool()>& cancelRequested,
+                                         SpoolLimits limits = {});
+
 // Hands one page of CP437 text to the system's print spooler (lp, found
 // through PATH, run without a shell, in a session of its own with no terminal),
-// converted to UTF-8 on its standard input. While lp runs, cancelRequested is
+// converted to UTF-8 on its standard input, with the options that lay it out
+// for the queue. While lp runs, cancelRequested is
 // asked about every 50 ms; when it answers true, or the time limit passes, lp
 // and everything it started are ended. Returns nothing once lp has taken the
-// page, else the reason as one line of CP437 text: lp's own first message line,
-// the cancellation or time-out, or what kept lp from starting.
-std::optional<std::string> SpoolPage(std::string_view page,
+// page, else the reason as one line of CP437 text: lp's own first message line
+// (or, when no CUPS scheduler answered, that), the cancellation or time-out,
+// or what kept lp from starting.
+std::optional<std::string> SpoolPage(std::string_view page, const PrintQueue& queue,
                                      const std::function<bool()>& cancelRequested,
                                      SpoolLimits limits = {});
 
-// The reasons SpoolPage gives when it ended lp itself.
+// The reasons given when the print was ended here.
 inline constexpr std::string_view kSpoolCancelled = "Printing was cancelled with Esc.";
 std::string SpoolTimedOut(std::chrono::milliseconds timeLimit);
+std::string QueueTimedOut(std::chrono::milliseconds timeLimit);
 
 }  // namespace cnf

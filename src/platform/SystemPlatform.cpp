@@ -16,7 +16,10 @@ inline constexpr std::string_view kInvoicingProgram = "QX";
 
 std::optional<std::string> SystemPlatform::Print(std::string_view page,
                                                  const std::function<bool()>& cancelRequested) {
-  return SpoolPage(page, cancelRequested);
+  // CUPS is asked first how the queue takes text, so the page can be laid out for it.
+  PrintQueue queue;
+  if (auto stopped = AskPrintQueue(queue, cancelRequested)) return stopped;
+  return SpoolPage(page, queue, cancelRequested);
 }
 
 std::string SystemPlatform::Today() {

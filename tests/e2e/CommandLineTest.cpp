@@ -60,6 +60,10 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
   const Outcome help = RunBinary({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: cnf-qx21"), std::string::npos);
+  // How the printer is chosen, and the folder option of the screens.
+  for (const char* word : {"LPDEST", "PRINTER", "default destination", "-C DIR     work in DIR"}) {
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  }
   EXPECT_EQ(help.err, "");
   const Outcome version = RunBinary({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -70,7 +74,8 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
 TEST(CommandLine, AnyOtherArgumentIsAUsageErrorThatSaysWhatIsWrong) {
   test::TempFolder folder;
   const std::string usage =
-      "usage: cnf-qx21 [--help | --version]\n"
+      "usage: cnf-qx21 [-C DIR]\n"
+      "       cnf-qx21 --help | --version\n"
       "       cnf-qx21 [-C DIR] list | get NAME... | get --all | set [NAME=VALUE...] | "
       "reset | check\n";
   const std::pair<std::vector<std::string>, std::string> cases[] = {
@@ -291,6 +296,12 @@ TEST(Subcommands, DashCWorksOnTheNamedFolderOnly) {
   const Outcome missing = RunBinary({"-C", "nowhere", "get", "copies"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "cnf-qx21: nowhere/QX.CNF: No such file or directory\n");
+  EXPECT_EQ(RunBinary({"-C", "shop", "-C", ".", "get", "copies"}).out, "2\n")
+      << "the second folder is taken from the first";
+  const Outcome screens = RunBinary({"-C", "nowhere"});
+  EXPECT_EQ(screens.status, 1);
+  EXPECT_EQ(screens.err, "cnf-qx21: cannot work in nowhere: No such file or directory\n");
+  EXPECT_EQ(test::FolderListing(), "shop\n");
 }
 
 TEST(Subcommands, ExitStatuses) {
@@ -317,7 +328,9 @@ TEST(Subcommands, ExitStatuses) {
       {{"list", "extra"}, 2},
       {{"reset", "now"}, 2},
       {{"-C"}, 2},
-      {{"-C", "."}, 2},
+      {{"-C", ".", "-C"}, 2},
+      {{"-C", "."}, 1},  // the screens, without a terminal
+      {{"-C", "nowhere"}, 1},
       {{"frobnicate"}, 2},
   };
   for (const auto& c : cases) {

@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/SettingsListing.h"
 #include "e2e/TerminalSession.h"
+#include "platform/PrintQueue.h"
 #include "platform/SystemPlatform.h"
 #include "support/TempFolder.h"
 
@@ -69,6 +71,24 @@ std::vector<std::vector<std::string>> PageCodes(const std::string& xml) {
     pages.back().push_back(code);
   }
   return pages;
+}
+
+// Where ink falls on each page, in points from the lower left corner, as
+// Ghostscript's bbox device finds it.
+struct InkBox {
+  double left, bottom, right, top;
+};
+
+std::vector<InkBox> InkBoxes(const std::string& bboxOutput) {
+  std::vector<InkBox> boxes;
+  const std::string tag = "%%HiResBoundingBox:";
+  for (std::size_t at = 0; (at = bboxOutput.find(tag, at)) != std::string::npos; ++at) {
+    InkBox box{};
+    std::istringstream(bboxOutput.substr(at + tag.size())) >> box.left >> box.bottom >> box.right >>
+        box.top;
+    boxes.push_back(box);
+  }
+  return boxes;
 }
 
 // A private CUPS server for one test, stopped by its pid at the end.
@@ -186,8 +206,11 @@ class PrivateCups : public TerminalSession {
 
 TEST_F(PrivateCups, PrintsOnePageOnEachQueueAndAStoppedServerKeepsTheEdits) {
   const std::string out = (root_ / "out").string();
-  ASSERT_EQ(Cups("lpadmin -p ps -E -v file:" + out + "/ps -m drv:///sample.drv/generic.ppd " +
-                 "-o pdftops-renderer-default=pdftops && lpadmin -p text -E -v file:" + out +
+  const std::string postScript =
+      " -m drv:///sample.drv/generic.ppd -o pdftops-renderer-default=pdftops";
+  ASSERT_EQ(Cups("lpadmin -p ps -E -v file:" + out + "/ps" + postScript +
+                 " && lpadmin -p a4 -E -v file:" + out + "/a4" + postScript +
+                 " -o PageSize=A4 && lpadmin -p text -E -v file:" + out +
                  "/text -m drv:///cupsfilters.drv/textonly.ppd && lpadmin -d ps"),
             0)
       << Logs();
@@ -203,6 +226,24 @@ TEST_F(PrivateCups, PrintsOnePageOnEachQueueAndAStoppedServerKeepsTheEdits) {
     Cups("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -dTextFormat=0 -sOutputFile=" +
          (root_ / "page.xml").string() + " " + (root_ / "page.ps").string());
     return PageCodes(ReadBytes((root_ / "page.xml").string()));
+  };
+  // The sheet stands inside what printers print: at least 0.2 in of paper
+  // beside the ink on every side, and about as much left as right.
+  const auto expectInside = [&](const std::string& ps, double width, double length) {
+    std::ofstream(root_ / "page.ps", std::ios::binary) << ps;
+    const std::string bbox = (root_ / "page.bbox").string();
+    Cups("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox " + (root_ / "page.ps").string() + " 2>" +
+         bbox);
+    const std::vector<InkBox> sheets = InkBoxes(ReadBytes(bbox));
+    ASSERT_EQ(sheets.size(), 1u) << "sheets printed:\n" << ReadBytes(bbox);
+    const InkBox& ink = sheets[0];
+    constexpr double kLeast = 0.2 * 72;
+    EXPECT_GE(ink.left, kLeast) << "points of paper left of the ink";
+    EXPECT_GE(width - ink.right, kLeast) << "right of the ink";
+    EXPECT_GE(ink.bottom, kLeast) << "below the ink";
+    EXPECT_GE(length - ink.top, kLeast) << "above the ink";
+    // The longest line has 79 characters: the 80th column is paper too.
+    EXPECT_NEAR(ink.left, width - ink.right, 1.5 * 72 / 10) << "centred";
   };
   const auto calibrated = decode(Printed("ps"));
   ASSERT_EQ(calibrated.size(), 1u) << Logs();
@@ -231,10 +272,12 @@ TEST_F(PrivateCups, PrintsOnePageOnEachQueueAndAStoppedServerKeepsTheEdits) {
   if (expected.back().empty()) expected.pop_back();
   ASSERT_EQ(expected.size(), 64u);
 
-  // The PostScript queue: one sheet holding every line of the list.
+  // The PostScript queue on Letter: one sheet holding every line of the list.
   PrintTheList();
   ASSERT_TRUE(WaitForMenu()) << Logs();
-  const auto pages = decode(Printed("ps"));
+  const std::string letterSheet = Printed("ps");
+  expectInside(letterSheet, 612, 792);
+  const auto pages = decode(letterSheet);
   ASSERT_EQ(pages.size(), 1u) << "sheets printed";
   std::string text;
   for (const std::string& code : pages[0]) {
@@ -249,7 +292,14 @@ TEST_F(PrivateCups, PrintsOnePageOnEachQueueAndAStoppedServerKeepsTheEdits) {
     EXPECT_NE(text.find(WithoutBlanks(line)), npos) << "missing: " << line << "\nin: " << text;
   }
 
-  // The text-only queue: the lines as laid out, whole, on one sheet.
+  // The user's own default (lpoptions) over the server's: a PostScript queue on A4.
+  ASSERT_EQ(Cups("HOME='" + folder_.string() + "' lpoptions -d a4"), 0) << Logs();
+  PrintTheList();
+  ASSERT_TRUE(WaitForMenu()) << Logs();
+  expectInside(Printed("a4"), 595, 842);
+  fs::remove(folder_ / ".cups" / "lpoptions");
+
+  // The text-only queue: the lines as laid out, whole, on one sheet, column 1 first.
   ASSERT_EQ(Cups("lpadmin -d text"), 0) << Logs();
   PrintTheList();
   ASSERT_TRUE(WaitForMenu()) << Logs();
@@ -261,17 +311,31 @@ TEST_F(PrivateCups, PrintsOnePageOnEachQueueAndAStoppedServerKeepsTheEdits) {
   for (std::string& line : laidOut) line.erase(line.find_last_not_of(' ') + 1);
   EXPECT_EQ(printed, laidOut);
 
-  // No server: lp's own reason on the notice, and the edit reaches QX.
-  StopCups();
+  // A queue that takes no jobs: lp's own reason on the notice.
+  ASSERT_EQ(Cups("cupsreject text"), 0) << Logs();
   Cups("echo page | lp 2>" + (root_ / "reason").string());
-  std::string reason = Lines(ReadBytes((root_ / "reason").string()))[0];
-  ASSERT_FALSE(reason.empty());
+  const std::string refused = Lines(ReadBytes((root_ / "reason").string()))[0];
+  ASSERT_FALSE(refused.empty());
   PrintTheList();
   ASSERT_TRUE(t.WaitUntil([&] {
-    return t.ScreenText().find(kNoticeTitle) != npos && t.ScreenText().find(reason) != npos;
+    return t.ScreenText().find(kNoticeTitle) != npos && t.ScreenText().find(refused) != npos;
   })) << "expected: "
-      << reason << "\n"
+      << refused << "\n"
       << t.ScreenText();
+  t.Send("x");
+  ASSERT_TRUE(WaitForMenu());
+
+  // No server: the notice says the scheduler is not running, not what lp says
+  // ("No default destination"), and the edit reaches QX.
+  StopCups();
+  Cups("echo page | lp 2>" + (root_ / "reason").string());
+  const std::string lpSays = Lines(ReadBytes((root_ / "reason").string()))[0];
+  ASSERT_FALSE(lpSays.empty());
+  PrintTheList();
+  ASSERT_TRUE(t.WaitUntil([&] {
+    return t.ScreenText().find(kNoticeTitle) != npos && t.ScreenText().find(kNoScheduler) != npos;
+  })) << t.ScreenText();
+  EXPECT_EQ(t.ScreenText().find(lpSays), npos) << t.ScreenText();
   t.Send("x");
   ASSERT_TRUE(WaitForMenu());
   std::vector<std::string> entries;

@@ -204,6 +204,34 @@ TEST_F(QxStart, AMissingInterpreterIsNamed) {
       << terminal_->ScreenText();
 }
 
+// -C DIR and no command: the screens read and save DIR/QX.CNF, and QX starts in DIR.
+TEST_F(QxStart, DashCAloneRunsTheScreensInThatFolder) {
+  SettingsTable shop;
+  SetFactoryDefaults(shop);
+  shop[1] = "Shop Cat 1 ";
+  fs::create_directories(folder_ / "shops" / "east");
+  std::ofstream(folder_ / "shops" / "east" / "QX.CNF", std::ios::binary) << FormatSettings(shop);
+  WriteScript(folder_ / "shops" / "east" / "QX", "#!/bin/sh\ncp QX.CNF QX.SEEN\n");
+  WriteScript(folder_ / "QX", "#!/bin/sh\ntouch WRONG.QX\n");
+  arguments_ = {"-C", "shops", "-C", "east"};
+  PtyTerminal& t = Start();
+  ASSERT_TRUE(WaitForMenu());
+  t.Send("C");
+  ASSERT_TRUE(WaitForCategories());
+  EXPECT_EQ(t.Text(8, kCategoryColumn, 10), "Shop Cat 1");
+  for (const std::string& key : {kHome, kCtrlEnd, std::string("East"), kF1}) t.Send(key);
+  ASSERT_TRUE(WaitForMenu());
+  t.Send(kF10);
+  const auto status = t.WaitExit();
+  ASSERT_TRUE(status) << t.ScreenText();
+  EXPECT_EQ(Describe(*status), "exit 0") << t.ScreenText();
+  const auto seen = FileLines(folder_ / "shops" / "east" / "QX.SEEN");
+  ASSERT_EQ(seen.size(), 47u);
+  EXPECT_EQ(seen[1], "East\r");
+  EXPECT_FALSE(fs::exists(folder_ / "QX.CNF"));
+  EXPECT_FALSE(fs::exists(folder_ / "WRONG.QX"));
+}
+
 TEST_F(QxStart, WithoutALocalQxTheOneInPathStarts) {
   WriteScript(folder_ / "bin" / "QX", "#!/bin/sh\ntouch FROM.PATH\n");
   EXPECT_EQ(RunToQx(), "exit 0");

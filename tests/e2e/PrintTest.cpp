@@ -1,5 +1,7 @@
 // The printed list through stand-in lp programs, first on PATH, in the real
 // binary: each comes back to the menu, and the run's edits reach QX whole.
+// CUPS_SERVER names a socket nothing listens on, so that what the program
+// asks of CUPS first has the same answer on every machine: no scheduler.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "e2e/TerminalSession.h"
+#include "platform/PrintQueue.h"
 #include "support/TempFolder.h"
 
 namespace cnf::e2e {
@@ -36,7 +39,8 @@ class PrintThrough : public TerminalSession, public ::testing::WithParamInterfac
     fs::create_directory(folder_ / "bin");
     std::ofstream(folder_ / "bin" / "lp") << "#!/bin/sh\n" << script;
     fs::permissions(folder_ / "bin" / "lp", fs::perms::owner_all);
-    return Start("xterm-256color", {"PATH=" + (folder_ / "bin").string() + ":/usr/bin:/bin"});
+    return Start("xterm-256color", {"PATH=" + (folder_ / "bin").string() + ":/usr/bin:/bin",
+                                    "CUPS_SERVER=" + (folder_ / "no-cups.sock").string()});
   }
   bool Shows(const std::string& text) const {
     return terminal_->ScreenText().find(text) != std::string::npos;
@@ -80,17 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "Printing was cancelled with Esc."},
         StandInLp{"WritesErrorsWithoutEnd", "yes 'lp: printer on fire' >&2\n", true,
                   "Printing was cancelled with Esc."},
+        // lp's words would blame a destination; no scheduler answered, and the notice says so.
         StandInLp{"ChildKeepsThePipes",
                   "cat >/dev/null\nsleep 1000 &\n"
-                  "echo 'lp: The printer or class does not exist.' >&2\nexit 1\n",
-                  false, "lp: The printer or class does not exist."},
+                  "echo 'lp: Error - No default destination.' >&2\nexit 1\n",
+                  false, std::string(kNoScheduler)},
         // A queue that needs a login: CUPS' lp asks on /dev/tty, which it cannot open here.
         StandInLp{"AsksForAPasswordOnTheTerminal",
                   "cat >/dev/null\n"
                   "{ printf 'Password for root on localhost? ' >/dev/tty; } 2>/dev/null &&\n"
                   "  read pw </dev/tty && exit 0\n"
                   "echo 'lp: Unauthorized' >&2\nexit 1\n",
-                  false, "lp: Unauthorized"}),
+                  false, std::string(kNoScheduler)}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // The program ended while lp runs (the terminal hung up, a kill): lp, which has a

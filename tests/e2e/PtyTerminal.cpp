@@ -90,7 +90,10 @@ PtyTerminal::PtyTerminal(const PtyOptions& options) {
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   std::string program = options.program;
-  char* argv[] = {program.data(), nullptr};
+  std::vector<std::string> words = options.arguments;
+  std::vector<char*> argv = {program.data()};
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
 
   struct winsize size {};
   size.ws_row = static_cast<unsigned short>(options.rows);
@@ -101,7 +104,7 @@ PtyTerminal::PtyTerminal(const PtyOptions& options) {
     const struct rlimit noCore { 0, 0 };
     ::setrlimit(RLIMIT_CORE, &noCore);
     if (::chdir(options.folder.c_str()) != 0) ::_exit(125);
-    ::execve(program.c_str(), argv, envp.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(125);
   }
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);

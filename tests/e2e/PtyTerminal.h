@@ -19,7 +19,8 @@ using namespace std::chrono_literals;
 
 struct PtyOptions {
   std::string program;  // the binary to run
-  std::string folder;   // its working folder
+  std::vector<std::string> arguments;
+  std::string folder;  // its working folder
   std::string term = "xterm-256color";
   int rows = 25;
   int columns = 80;

@@ -40,6 +40,7 @@ PtyTerminal& TerminalSession::Start(const std::string& term, std::vector<std::st
   options.rows = rows;
   options.columns = columns;
   options.program = CNF_BINARY;
+  options.arguments = arguments_;
   options.folder = folder_.string();
   options.term = term;
   options.environment = std::move(environment);

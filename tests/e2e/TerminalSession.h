@@ -57,6 +57,7 @@ class TerminalSession : public ::testing::Test {
   void ExpectTerminalRestored() const;
 
   std::filesystem::path folder_;
+  std::vector<std::string> arguments_;  // given to the binary by Start
   std::unique_ptr<PtyTerminal> terminal_;
 };
 

@@ -1,7 +1,9 @@
 #include "platform/Spooler.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/FileDescriptor.h"
 #include "support/TempFolder.h"
 
 namespace cnf {
@@ -99,7 +102,7 @@ TEST_F(SpoolerTest, HandsLpThePageInUtf8AndKeepsItsOutputOffTheTerminal) {
   std::optional<std::string> result;
   {
     const CapturedOutput captured(folder_.path() + "/terminal");
-    result = SpoolPage(page, {});
+    result = SpoolPage(page, {}, {});
   }
   EXPECT_EQ(result, std::nullopt);
   EXPECT_EQ(Received(), utf8);
@@ -108,8 +111,81 @@ TEST_F(SpoolerTest, HandsLpThePageInUtf8AndKeepsItsOutputOffTheTerminal) {
             "-o page-left=0 -o page-right=0 -o page-top=0 -o page-bottom=0 -o cpi=10 -o lpi=6 "
             "-o PrinterEncoding=CP437\n");
 
-  EXPECT_EQ(SpoolPage(page + LongPage(), {}), std::nullopt);
+  EXPECT_EQ(SpoolPage(page + LongPage(), {}, {}), std::nullopt);
   EXPECT_EQ(Received(), utf8 + LongPage());
+}
+
+// lp gets the layout of the queue CUPS described; a failure while no CUPS
+// scheduler answers is told as that, not in lp's words.
+TEST_F(SpoolerTest, LaysThePageOutForTheQueueAndNamesAMissingScheduler) {
+  InstallLp("cat >/dev/null\necho \"$*\" > '" + folder_.path() + "/arguments'\n");
+  const PrintQueue letter{PrintQueue::Kind::kPages, 612, 792, 12, 12, 12, 12};
+  EXPECT_EQ(SpoolPage("LIST\n\f", letter, {}), std::nullopt);
+  EXPECT_EQ(ReadBytes(folder_.path() + "/arguments"),
+            "-o page-left=18 -o page-right=18 -o page-top=15 -o page-bottom=15 -o cpi=10 "
+            "-o lpi=6.05 -o PrinterEncoding=CP437\n");
+
+  const PrintQueue none{PrintQueue::Kind::kNoScheduler};
+  EXPECT_EQ(SpoolPage("LIST\n\f", none, {}), std::nullopt) << "an lp of another spooler";
+  InstallLp("cat >/dev/null\necho 'lp: Error - No default destination.' >&2\nexit 1\n");
+  EXPECT_EQ(SpoolPage("LIST\n\f", none, {}), std::string(kNoScheduler));
+  EXPECT_EQ(SpoolPage("LIST\n\f", {}, {}), "lp: Error - No default destination.");
+}
+
+// CUPS_SERVER for the test's lifetime.
+class ScopedCupsServer {
+ public:
+  explicit ScopedCupsServer(const std::string& server) {
+    if (const char* old = std::getenv("CUPS_SERVER")) old_ = old;
+    ::setenv("CUPS_SERVER", server.c_str(), 1);
+  }
+  ~ScopedCupsServer() {
+    if (old_) {
+      ::setenv("CUPS_SERVER", old_->c_str(), 1);
+    } else {
+      ::unsetenv("CUPS_SERVER");
+    }
+  }
+  ScopedCupsServer(const ScopedCupsServer&) = delete;
+  ScopedCupsServer& operator=(const ScopedCupsServer&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
+TEST(AskPrintQueue, NoServerIsNoScheduler) {
+  TempFolder folder;
+  const ScopedCupsServer server(folder.path() + "/nothing-listens.sock");
+  PrintQueue queue{PrintQueue::Kind::kText};
+  EXPECT_EQ(AskPrintQueue(queue, {}), std::nullopt);
+  EXPECT_EQ(queue.kind, PrintQueue::Kind::kNoScheduler);
+}
+
+// A server that takes the connection and never answers: Esc and the time
+// limit end the question as they end lp, and leave no process behind.
+TEST(AskPrintQueue, ASilentServerIsCancelledOrTimedOut) {
+  TempFolder folder;
+  const std::string path = folder.path() + "/silent.sock";
+  const FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener.get(), 8), 0);
+  const ScopedCupsServer server(path);
+  const SpoolLimits limits{std::chrono::milliseconds(1500), std::chrono::milliseconds(300)};
+
+  PrintQueue queue;
+  int asked = 0;
+  EXPECT_EQ(AskPrintQueue(
+                queue, [&] { return ++asked >= 3; }, limits),
+            std::string(kSpoolCancelled));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(AskPrintQueue(queue, {}, limits), QueueTimedOut(limits.timeLimit));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, limits.timeLimit + std::chrono::seconds(1));
+  EXPECT_EQ(queue.kind, PrintQueue::Kind::kUnknown);
+  siginfo_t info{};
+  EXPECT_NE(::waitid(P_ALL, 0, &info, WEXITED | WNOHANG), 0) << "no child left to reap";
 }
 
 struct FailureCase {
@@ -126,7 +202,7 @@ class SpoolerFailure : public SpoolerTest, public ::testing::WithParamInterface<
 TEST_P(SpoolerFailure, ReturnsTheReason) {
   const FailureCase& c = GetParam();
   InstallLp(c.script);
-  EXPECT_EQ(SpoolPage(c.longPage ? LongPage() : "LIST\n\f", {}), c.reason);
+  EXPECT_EQ(SpoolPage(c.longPage ? LongPage() : "LIST\n\f", {}, {}), c.reason);
 }
 
 const std::string kNoDestination = "lp: Error - no default destination available.";
@@ -197,7 +273,7 @@ TEST_P(SpoolerNeverFreezes, ComesBackWithinTheLimitAndLeavesNothingRunning) {
   int asked = 0;
   const auto start = std::chrono::steady_clock::now();
   const auto result = SpoolPage(
-      LongPage(), [&] { return ++asked >= 3 && c.pressEsc; }, kShortLimits);
+      LongPage(), {}, [&] { return ++asked >= 3 && c.pressEsc; }, kShortLimits);
   const auto took = std::chrono::steady_clock::now() - start;
 
   EXPECT_EQ(result, c.reason);
@@ -258,7 +334,7 @@ TEST_F(SpoolerTest, AHungLpEndsWithAProgramKilledOutright) {
 TEST(Spooler, MissingLpIsNamed) {
   TempFolder folder;
   const ScopedPath path(folder.path());
-  const auto reason = SpoolPage("LIST\n", {});
+  const auto reason = SpoolPage("LIST\n", {}, {});
   ASSERT_TRUE(reason.has_value());
   EXPECT_EQ(*reason, "lp: command not found");
 }
