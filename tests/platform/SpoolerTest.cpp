@@ -316,7 +316,7 @@ TEST_F(SpoolerTest, AHungLpEndsWithAProgramKilledOutright) {
   const pid_t program = ::fork();
   if (program == 0) {
     ::alarm(20);
-    (void)SpoolPage("LIST\n", {});
+    (void)SpoolPage("LIST\n", PrintQueue{}, {});
     ::_exit(0);
   }
   pid_t lp = 0;
