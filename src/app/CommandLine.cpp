@@ -64,6 +64,7 @@ std::string HelpText() {
          "  reset                write the factory defaults\n"
          "  check                report each setting its screen would not accept\n"
          "NAME is a setting's name (category.1, tax.rate, graphics ...) or entry number.\n"
+         "Values are in the locale's character set; the C and POSIX locales use UTF-8.\n"
          "Exit status: 0 done, 1 a refused value or a file error, 2 a usage error.\n"
          "\n"
          "Choose a selection by its first letter; F1 goes back one menu; F10 at the main\n"

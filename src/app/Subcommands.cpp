@@ -470,6 +470,13 @@ SubcommandResult RunSubcommand(const std::vector<std::string_view>& arguments,
 int RunSubcommandProcess(const std::vector<std::string_view>& arguments) {
   // The character set only: texts stay in the program's language, numbers keep their point.
   std::setlocale(LC_CTYPE, "");
+  // The C and POSIX locales (cron, env -i, ssh without LANG) read and write
+  // UTF-8, as Python's UTF-8 mode does: their ASCII cannot hold an accented
+  // letter, and a backup by get --all would come out empty.
+  const char* locale = std::setlocale(LC_CTYPE, nullptr);
+  if (locale && (std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0)) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
   // A file size limit makes a write fail with EFBIG instead of killing us halfway.
   std::signal(SIGXFSZ, SIG_IGN);
   SystemPlatform platform({});

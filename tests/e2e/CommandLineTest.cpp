@@ -1,6 +1,7 @@
 // The binary as a command: its arguments, and a start-up without a terminal.
 // No terminal is needed for either.
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,15 +27,22 @@ struct Outcome {
   std::string err;
 };
 
-// Runs the binary with arguments in the current folder, in a UTF-8 locale,
-// with input on stdin (none: /dev/null).
+// Runs the binary with arguments in the current folder, with input on stdin
+// (none: /dev/null), in a UTF-8 locale or with exactly the environment given.
 Outcome RunBinary(const std::vector<std::string>& arguments,
-                  const std::optional<std::string>& input = std::nullopt) {
+                  const std::optional<std::string>& input = std::nullopt,
+                  const std::optional<std::vector<std::string>>& environment = std::nullopt) {
   const std::string inPath = "stdin.txt", outPath = "stdout.txt", errPath = "stderr.txt";
   if (input) test::WriteBytes(inPath, *input);
   const pid_t child = ::fork();
   if (child == 0) {
-    ::setenv("LC_ALL", "C.UTF-8", 1);
+    if (environment) {
+      ::clearenv();
+      for (const std::string& variable : *environment)
+        ::putenv(const_cast<char*>(variable.c_str()));
+    } else {
+      ::setenv("LC_ALL", "C.UTF-8", 1);
+    }
     ::dup2(::open(input ? inPath.c_str() : "/dev/null", O_RDONLY), STDIN_FILENO);
     ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
     ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
@@ -259,6 +267,76 @@ TEST(Subcommands, ASetThatChangesNothingLeavesTheFileUntouched) {
   const Outcome preview = RunBinary({"-C", "new", "set", "--dry-run", "copies=2"});
   EXPECT_EQ(preview.out, "copies: \"1\" -> \"2\"\n");
   EXPECT_FALSE(std::filesystem::exists("new/QX.CNF"));
+}
+
+// The environment that selects locale name: none needed where the system has
+// it, else LOCPATH to a copy made with localedef (Debian's locales package)
+// in the build tree. Nothing when it can be neither found nor made.
+std::optional<std::vector<std::string>> LocaleEnvironment(const std::string& name,
+                                                          const std::string& source,
+                                                          const std::string& charmap) {
+  const std::vector<std::string> plain{"LC_ALL=" + name};
+  if (const locale_t found = ::newlocale(LC_CTYPE_MASK, name.c_str(), nullptr)) {
+    ::freelocale(found);
+    return plain;
+  }
+  const std::string folder = CNF_LOCALE_DIR;
+  const std::string made = folder + "/" + name;
+  if (!std::filesystem::exists(made)) {
+    // Made aside and renamed into place, so that tests running at once never see half a locale.
+    std::filesystem::create_directories(folder);
+    const std::string aside = made + "." + std::to_string(::getpid());
+    const std::string command = "localedef -i " + source + " -f " + charmap + " '" + aside +
+                                "' >/dev/null 2>&1 && mv -T '" + aside + "' '" + made + "'";
+    if (std::system(command.c_str()) != 0 && !std::filesystem::exists(made)) return std::nullopt;
+  }
+  return std::vector<std::string>{"LC_ALL=" + name, "LOCPATH=" + folder};
+}
+
+// In every kind of locale get --all writes the whole file and set takes it
+// back exactly; the C and POSIX locales (cron, env -i, ssh without LANG) write
+// UTF-8, where their ASCII would hold no accented letter.
+TEST(Subcommands, GetAllIntoSetIsExactInEveryLocale) {
+  test::TempFolder folder;
+  SettingsTable table;
+  SetFactoryDefaults(table);
+  table[1] = "Caf\x82       ";
+  table[35] =
+      "  \x9C"
+      "5 M\x81NCHEN \xAB  ";  // £5 MÜNCHEN ½
+  StoreGraphicsSet(table, kGraphicsSets[0]);
+  const std::string original = FormatSettings(table);
+  const std::string utf8 = "category.1=Caf\xC3\xA9       \n";
+  const struct {
+    std::string kind;
+    std::optional<std::vector<std::string>> environment;
+    std::string firstLine;
+  } cases[] = {
+      {"no locale at all (env -i)", std::vector<std::string>{}, utf8},
+      {"C", std::vector<std::string>{"LC_ALL=C"}, utf8},
+      {"POSIX", std::vector<std::string>{"LANG=POSIX"}, utf8},
+      {"C.UTF-8", std::vector<std::string>{"LC_CTYPE=C.UTF-8"}, utf8},
+      {"en_US.UTF-8", LocaleEnvironment("en_US.UTF-8", "en_US", "UTF-8"), utf8},
+      {"Latin-1", LocaleEnvironment("en_US.ISO-8859-1", "en_US", "ISO-8859-1"),
+       "category.1=Caf\xE9       \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    if (!c.environment) {
+      ADD_FAILURE() << "the locale could not be made: is Debian's locales package installed?";
+      continue;
+    }
+    std::filesystem::create_directories("from");
+    std::filesystem::remove_all("to");
+    std::filesystem::create_directories("to");
+    test::WriteBytes("from/QX.CNF", original);
+    const Outcome got = RunBinary({"-C", "from", "get", "--all"}, std::nullopt, c.environment);
+    EXPECT_EQ(got.status, 0) << got.err;
+    EXPECT_EQ(got.out.substr(0, got.out.find('\n') + 1), c.firstLine);
+    const Outcome set = RunBinary({"-C", "to", "set"}, got.out, c.environment);
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(test::ReadBytes("to/QX.CNF"), original);
+  }
 }
 
 TEST(Subcommands, SetStoresAsTheScreensDoAndSaysWhatItChanged) {
