@@ -23,8 +23,8 @@ std::optional<std::size_t> LeadingFolder(const std::vector<std::string_view>& ar
 inline constexpr std::string_view kUsage =
     "usage: cnf-qx21 [-C DIR]\n"
     "       cnf-qx21 --help | --version\n"
-    "       cnf-qx21 [-C DIR] list | get NAME... | get --all | set [NAME=VALUE...] | reset | "
-    "check\n";
+    "       cnf-qx21 [-C DIR] list | get NAME... | get --all | reset | check\n"
+    "       cnf-qx21 [-C DIR] set [--dry-run] [NAME=VALUE...]\n";
 // What is wrong with arguments that ParseArguments calls a usage error, in a few words.
 std::string UsageProblem(const std::vector<std::string_view>& arguments);
 std::string HelpText();

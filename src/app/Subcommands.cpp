@@ -29,6 +29,8 @@ constexpr std::string_view kProgram = "cnf-qx21: ";
 constexpr std::array<std::string_view, 5> kCommands = {"list", "get", "set", "reset", "check"};
 
 constexpr std::string_view kNothingSaved = "nothing was saved";
+// set's option that says what would change and saves nothing.
+constexpr std::string_view kDryRun = "--dry-run";
 // The most set reads of standard input: the lines of get --all take a few KiB.
 constexpr std::size_t kInputLimit = std::size_t{1} << 20;
 constexpr std::string_view kSaveFailed = "the settings could not be saved: ";
@@ -66,26 +68,29 @@ struct Run {
 };
 
 // The settings in the file found; a missing file gives the factory defaults
-// when missingIsDefaults, as a new machine has no file yet.
+// when missingIsDefaults, as a new machine has no file yet. get and set take
+// the entries as the file holds them, blanks at both ends included; list and
+// check as the screens load them.
 FileError SettingsOf(const Run& run, const SettingsOnDisk& found, bool missingIsDefaults,
-                     SettingsTable& table) {
+                     SettingsTable& table, EntryBlanks blanks) {
   if (!found.present) {
     if (!missingIsDefaults) return run.path + ": " + std::strerror(ENOENT);
     SetFactoryDefaults(table);
     return std::nullopt;
   }
-  std::optional<SettingsTable> parsed = ParseSettings(found.bytes);
+  std::optional<SettingsTable> parsed = ParseSettings(found.bytes, blanks);
   if (!parsed) return run.path + std::string(kNotASettingsFile) + std::string(kVersionTag);
   table = std::move(*parsed);
   return std::nullopt;
 }
 
 // The settings in the file, or nothing with the reason said.
-std::optional<SettingsTable> ReadSettings(Run& run, SettingsOnDisk* read = nullptr) {
+std::optional<SettingsTable> ReadSettings(Run& run, EntryBlanks blanks,
+                                          SettingsOnDisk* read = nullptr) {
   SettingsOnDisk found;
   SettingsTable table;
   const FileError error = ReadSettingsFile(found, run.path);
-  if (const FileError refused = error ? error : SettingsOf(run, found, false, table)) {
+  if (const FileError refused = error ? error : SettingsOf(run, found, false, table, blanks)) {
     run.Failure(*refused);
     return std::nullopt;
   }
@@ -116,7 +121,7 @@ std::string Quoted(std::string_view text) {
 
 int List(Run& run, const std::vector<std::string_view>& rest) {
   if (!rest.empty()) return run.UsageError("list takes no arguments");
-  const std::optional<SettingsTable> table = ReadSettings(run);
+  const std::optional<SettingsTable> table = ReadSettings(run, EntryBlanks::kTrimmed);
   if (!table) return 1;
   bool complete = true;
   std::string page = Cp437ToLocale(SettingsListingPage(*table, run.context.today), complete);
@@ -144,7 +149,7 @@ int Get(Run& run, const std::vector<std::string_view>& rest) {
       names.push_back(name);
     }
   }
-  const std::optional<SettingsTable> table = ReadSettings(run);
+  const std::optional<SettingsTable> table = ReadSettings(run, EntryBlanks::kKept);
   if (!table) return 1;
 
   bool complete = true;
@@ -253,7 +258,43 @@ std::vector<std::string> InputAssignments(const std::string& input) {
   return lines;
 }
 
-int Set(Run& run, const std::vector<std::string_view>& rest) {
+// One line for each setting that differs, in entry order: NAME: "OLD" -> "NEW",
+// each value between double quotes (blanks at its ends and the empty value stay
+// visible) and otherwise as get prints it. Entries 16 to 18 are one graphics
+// line where both sides hold a set.
+std::string ChangeLines(const SettingsTable& before, const SettingsTable& after, bool& complete) {
+  std::string lines;
+  const auto say = [&](std::string_view name, std::string_view old, std::string_view now) {
+    lines.append(name).append(": ").append(Quoted(Cp437ToLocale(old, complete)));
+    lines.append(" -> ").append(Quoted(Cp437ToLocale(now, complete))).append("\n");
+  };
+  const GraphicsSet* setBefore = GraphicsSetOf(before);
+  const GraphicsSet* setAfter = GraphicsSetOf(after);
+  bool graphicsSaid = false;
+  for (const SettingDescription& setting : kSettingDescriptions) {
+    const std::string& old = before[setting.entry];
+    const std::string& now = after[setting.entry];
+    if (old == now) continue;
+    if (setting.form == SettingForm::kCharacter && setBefore && setAfter) {
+      if (!graphicsSaid) say(kGraphicsName, {&setBefore->letter, 1}, {&setAfter->letter, 1});
+      graphicsSaid = true;
+    } else {
+      say(setting.name, old, now);
+    }
+  }
+  return lines;
+}
+
+int Set(Run& run, const std::vector<std::string_view>& arguments) {
+  bool dryRun = false;
+  std::vector<std::string_view> rest;
+  for (std::string_view argument : arguments) {
+    if (argument == kDryRun) {
+      dryRun = true;
+    } else {
+      rest.push_back(argument);
+    }
+  }
   std::vector<std::string> fromInput;
   std::vector<std::string_view> assignments = rest;
   if (assignments.empty()) {
@@ -264,13 +305,16 @@ int Set(Run& run, const std::vector<std::string_view>& rest) {
     assignments.assign(fromInput.begin(), fromInput.end());
   }
   // Read, checked and saved under the writer's lock: no other change comes between.
-  bool refused = false, usage = false, decided = false;
+  bool refused = false, usage = false, decided = false, complete = true;
   std::vector<std::string> notes;
+  std::string changes;
   SettingsOnDisk seen;
   const FileError error = ChangeSettings(
       [&](const SettingsOnDisk& now, std::optional<SettingsTable>& save) -> FileError {
         SettingsTable table;
-        if (FileError unread = SettingsOf(run, now, true, table)) return unread;
+        if (FileError unread = SettingsOf(run, now, true, table, EntryBlanks::kKept)) {
+          return unread;
+        }
         const SettingsTable before = table;
         Touched touched;
         notes.clear();
@@ -302,7 +346,10 @@ int Set(Run& run, const std::vector<std::string_view>& rest) {
         }
         if (refused) return std::nullopt;  // nothing to save
         decided = true;
-        if (table != before) save = std::move(table);
+        complete = true;
+        changes = ChangeLines(before, table, complete);
+        // A run that changes nothing leaves the file as it is, its time too.
+        if (!dryRun && table != before) save = std::move(table);
         return std::nullopt;
       },
       seen, run.path);
@@ -312,6 +359,8 @@ int Set(Run& run, const std::vector<std::string_view>& rest) {
   }
   for (const std::string& note : notes) run.Complain(note);
   if (error) return run.Failure((decided ? std::string(kSaveFailed) : std::string()) + *error);
+  run.result.out += ForOutput(run, std::move(changes));
+  if (!complete) run.Complain(kUnshowable);
   return 0;
 }
 
@@ -328,7 +377,7 @@ int Reset(Run& run, const std::vector<std::string_view>& rest) {
 int Check(Run& run, const std::vector<std::string_view>& rest) {
   if (!rest.empty()) return run.UsageError("check takes no arguments");
   SettingsOnDisk found;
-  const std::optional<SettingsTable> table = ReadSettings(run, &found);
+  const std::optional<SettingsTable> table = ReadSettings(run, EntryBlanks::kTrimmed, &found);
   if (!table) return 1;
   bool complete = true;
   int findings = 0;
@@ -421,6 +470,13 @@ SubcommandResult RunSubcommand(const std::vector<std::string_view>& arguments,
 int RunSubcommandProcess(const std::vector<std::string_view>& arguments) {
   // The character set only: texts stay in the program's language, numbers keep their point.
   std::setlocale(LC_CTYPE, "");
+  // The C and POSIX locales (cron, env -i, ssh without LANG) read and write
+  // UTF-8, as Python's UTF-8 mode does: their ASCII cannot hold an accented
+  // letter, and a backup by get --all would come out empty.
+  const char* locale = std::setlocale(LC_CTYPE, nullptr);
+  if (locale && (std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0)) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
   // A file size limit makes a write fail with EFBIG instead of killing us halfway.
   std::signal(SIGXFSZ, SIG_IGN);
   SystemPlatform platform({});

@@ -30,14 +30,17 @@ std::vector<std::string_view> SplitLines(std::string_view bytes, std::size_t max
 
 }  // namespace
 
-std::optional<SettingsTable> ParseSettings(std::string_view bytes) {
+std::optional<SettingsTable> ParseSettings(std::string_view bytes, EntryBlanks blanks) {
   const auto lines = SplitLines(bytes, kSettingsFileLines);
   if (lines.empty() || TrimBlanks(lines[0]) != kVersionTag) return std::nullopt;
   SettingsTable table;
   for (int entry = 1; entry <= SettingsTable::kEntryCount; ++entry) {
     const auto line = static_cast<std::size_t>(entry);
-    table[entry] =
-        line < lines.size() ? std::string(TrimBlanks(lines[line])) : FactoryDefault(entry);
+    if (line >= lines.size()) {
+      table[entry] = FactoryDefault(entry);
+    } else {
+      table[entry] = blanks == EntryBlanks::kKept ? lines[line] : TrimBlanks(lines[line]);
+    }
   }
   return table;
 }

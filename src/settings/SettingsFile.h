@@ -31,11 +31,18 @@ struct SettingsOnDisk {
   }
 };
 
+// What becomes of the blanks at both ends of an entry's line: the screens trim
+// them as they load; the commands keep them, so get shows the file as it is
+// and set leaves the entries it does not change byte for byte.
+enum class EntryBlanks { kTrimmed, kKept };
+
 // Reads the bytes of a settings file. A line ends at CR LF, LF or a lone CR;
-// every line is trimmed of blanks at both ends and kept whole. Returns nothing
-// when the first line is not the version tag. Entries the file does not reach
-// keep their factory defaults; lines after the last entry are ignored.
-std::optional<SettingsTable> ParseSettings(std::string_view bytes);
+// every line is kept whole, its blanks at both ends as blanks says (the version
+// line is always compared trimmed). Returns nothing when the first line is not
+// the version tag. Entries the file does not reach keep their factory
+// defaults; lines after the last entry are ignored.
+std::optional<SettingsTable> ParseSettings(std::string_view bytes,
+                                           EntryBlanks blanks = EntryBlanks::kTrimmed);
 // How many entries the bytes hold after their version line (0 to 46): fewer
 // when the file ends early and the rest read as factory defaults.
 int EntriesPresent(std::string_view bytes);

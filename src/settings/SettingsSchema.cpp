@@ -174,6 +174,9 @@ std::string AfterPass(const SettingDescription& setting, std::string_view stored
 }
 
 StoredValue StoreValue(const SettingDescription& setting, std::string_view value) {
+  // The blanks a padded field fills up with are not typed: a value as the file
+  // holds it ("1000  ") is the answer without them.
+  if (setting.rules.padded || setting.rules.paddedAfterPass) value = TrimTrailingBlanks(value);
   if (setting.form != SettingForm::kFlag) {
     if (auto refused = FirstRefusedCharacter(setting.rules.typed, value)) return Refuse(*refused);
   }

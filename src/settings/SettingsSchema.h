@@ -235,7 +235,8 @@ std::string AfterPass(const SettingDescription& setting, std::string_view stored
 // refused, and so are numbers and rates longer than the field, since a cut
 // number is another number; longer texts are cut, as typing stops at the
 // field's end. The entries 16 to 18 take one character each here; that they
-// form a set together is checked by GraphicsSetOf.
+// form a set together is checked by GraphicsSetOf. Blanks at the end of a
+// value for a field that pads are its padding, not typed characters.
 StoredValue StoreValue(const SettingDescription& setting, std::string_view value);
 
 // What check says of a value read from the file: nothing when a screen can

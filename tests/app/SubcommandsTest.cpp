@@ -302,6 +302,90 @@ TEST(Subcommands, SetPairsTheLetterheadAndTheStartLineAsThePaperScreenDoes) {
   }
 }
 
+// set prints a line for each setting it changed, those it changed unasked
+// included; --dry-run prints the same and exits alike, saving nothing.
+TEST(Subcommands, SetSaysWhatItChangedAndDryRunSavesNothing) {
+  const Locale utf8("C.UTF-8");
+  const std::string heading = "\"YOUR COMPANY'S NAME & ADDRESS GOES HERE\"";
+  const struct {
+    std::vector<std::pair<int, std::string>> file;
+    std::vector<std::string_view> assignments;
+    int status;
+    std::string out;
+  } cases[] = {
+      {{}, {"copies=2"}, 0, "copies: \"1\" -> \"2\"\n"},
+      {{}, {"copies=1", "35=YOUR COMPANY'S NAME & ADDRESS GOES HERE"}, 0, ""},
+      {{}, {"start-line=7"}, 0, "letterhead: \"TRUE\" -> \"FALSE\"\nstart-line: \"0\" -> \"7\"\n"},
+      {{}, {"graphics=a"}, 0, "graphics: \"F\" -> \"A\"\n"},
+      {{{16, "*"}},
+       {"graphics=D"},
+       0,
+       "graphics.line: \"*\" -> \"=\"\ngraphics.left: \"|\" -> \"\\\"\ngraphics.right: \"|\" -> "
+       "\"/\"\n"},
+      {{},
+       {"35=   ACME", "heading.2="},
+       0,
+       "heading.1: " + heading +
+           " -> \"   ACME\"\n"
+           "heading.2: \"To Insert Your Own Personal Data\" -> \"\"\n"},
+      {{{35, "   ACME"}}, {"heading.1=ACME"}, 0, "heading.1: \"   ACME\" -> \"ACME\"\n"},
+      {{},
+       {"terms.1=net 30 d\u00edas"},
+       0,
+       "terms.1: \"PAID - CASH\" -> \"NET 30 D\u00edAS              \"\n"},
+      {{}, {"copies=2", "envelope.tab=46"}, 1, ""},
+      {{}, {"copies=2", "copies"}, 2, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.assignments[0]));
+    test::TempFolder folder;
+    WriteSettings(c.file);
+    const std::string before = test::ReadBytes("QX.CNF");
+    std::vector<std::string_view> dryRun{"set", "--dry-run"};
+    dryRun.insert(dryRun.end(), c.assignments.begin(), c.assignments.end());
+    const SubcommandResult preview = RunCommand(dryRun);
+    EXPECT_EQ(preview.status, c.status) << preview.err;
+    EXPECT_EQ(preview.out, c.out);
+    EXPECT_EQ(test::ReadBytes("QX.CNF"), before) << "a dry run saves nothing";
+
+    std::vector<std::string_view> set{"set"};
+    set.insert(set.end(), c.assignments.begin(), c.assignments.end());
+    const SubcommandResult real = RunCommand(set);
+    EXPECT_EQ(real.status, c.status) << real.err;
+    EXPECT_EQ(real.out, c.out);
+    EXPECT_EQ(real.err, preview.err) << "the same notes";
+    EXPECT_EQ(test::ReadBytes("QX.CNF") == before, c.out.empty());
+  }
+}
+
+// A value whose old side holds control characters reaches a terminal escaped;
+// into a pipe the line holds the bytes, as get prints them.
+TEST(Subcommands, SetsLinesShowControlCharactersAsGetDoes) {
+  const Locale utf8("C.UTF-8");
+  test::TempFolder folder;
+  WriteSettings({{35, "A\x1B]0;x\x07"}});
+  SubcommandContext terminal;
+  terminal.outputIsTerminal = true;
+  EXPECT_EQ(RunCommand({"set", "--dry-run", "heading.1=B"}, terminal).out,
+            "heading.1: \"A\\x1B]0;x\\x07\" -> \"B\"\n");
+  EXPECT_EQ(RunCommand({"set", "heading.1=B"}).out, "heading.1: \"A\x1B]0;x\x07\" -> \"B\"\n");
+}
+
+// The commands take the file as it is: what set does not change stays byte
+// for byte, blanks at both ends included, and get shows those blanks.
+TEST(Subcommands, SetAndGetKeepTheBlanksTheFileHolds) {
+  test::TempFolder folder;
+  WriteSettings({{35, "   ACME"}, {41, "Thanks  "}, {12, "1000  "}});
+  const std::string before = test::ReadBytes("QX.CNF");
+  EXPECT_EQ(RunCommand({"get", "heading.1", "footer.1", "customer.start"}).out,
+            "   ACME\nThanks  \n1000  \n");
+  const SubcommandResult set = RunCommand({"set", "copies=2"});
+  ASSERT_EQ(set.status, 0) << set.err;
+  std::string expected = before;
+  expected.replace(expected.find("\r\n1\r\n"), 5, "\r\n2\r\n");
+  EXPECT_EQ(test::ReadBytes("QX.CNF"), expected);
+}
+
 TEST(LocaleText, ConvertsBetweenTheLocaleAndCodePage437) {
   const Locale utf8("C.UTF-8");
   std::string reason;

@@ -50,6 +50,10 @@ TEST(BashCompletion, OffersWhatEachPlaceTakes) {
       {"cnf-qx21 -C shops set letterhead=F", {"FALSE"}},
       {"cnf-qx21 set graphics=", {"A", "B", "C", "D", "E", "F"}},
       {"cnf-qx21 set heading.1=", {}},
+      {"cnf-qx21 set -", {"--dry-run"}},
+      {"cnf-qx21 -C shops set copies=2 --d", {"--dry-run"}},
+      {"cnf-qx21 set --dry-run -", {}},
+      {"cnf-qx21 set --dry-run cop", {"copies="}},
       {"cnf-qx21 reset ", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(Offered(c.line), c.offered) << c.line;

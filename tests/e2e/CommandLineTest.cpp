@@ -1,6 +1,8 @@
 // The binary as a command: its arguments, and a start-up without a terminal.
 // No terminal is needed for either.
 #include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,15 +27,22 @@ struct Outcome {
   std::string err;
 };
 
-// Runs the binary with arguments in the current folder, in a UTF-8 locale,
-// with input on stdin (none: /dev/null).
+// Runs the binary with arguments in the current folder, with input on stdin
+// (none: /dev/null), in a UTF-8 locale or with exactly the environment given.
 Outcome RunBinary(const std::vector<std::string>& arguments,
-                  const std::optional<std::string>& input = std::nullopt) {
+                  const std::optional<std::string>& input = std::nullopt,
+                  const std::optional<std::vector<std::string>>& environment = std::nullopt) {
   const std::string inPath = "stdin.txt", outPath = "stdout.txt", errPath = "stderr.txt";
   if (input) test::WriteBytes(inPath, *input);
   const pid_t child = ::fork();
   if (child == 0) {
-    ::setenv("LC_ALL", "C.UTF-8", 1);
+    if (environment) {
+      ::clearenv();
+      for (const std::string& variable : *environment)
+        ::putenv(const_cast<char*>(variable.c_str()));
+    } else {
+      ::setenv("LC_ALL", "C.UTF-8", 1);
+    }
     ::dup2(::open(input ? inPath.c_str() : "/dev/null", O_RDONLY), STDIN_FILENO);
     ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
     ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
@@ -76,8 +85,8 @@ TEST(CommandLine, AnyOtherArgumentIsAUsageErrorThatSaysWhatIsWrong) {
   const std::string usage =
       "usage: cnf-qx21 [-C DIR]\n"
       "       cnf-qx21 --help | --version\n"
-      "       cnf-qx21 [-C DIR] list | get NAME... | get --all | set [NAME=VALUE...] | "
-      "reset | check\n";
+      "       cnf-qx21 [-C DIR] list | get NAME... | get --all | reset | check\n"
+      "       cnf-qx21 [-C DIR] set [--dry-run] [NAME=VALUE...]\n";
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--frobnicate"}, "cnf-qx21: unknown option \"--frobnicate\"\n"},
       {{"frobnicate"}, "cnf-qx21: unknown command \"frobnicate\"\n"},
@@ -140,12 +149,13 @@ TEST(Subcommands, GetAllIntoSetLeavesTheFileByteForByte) {
   test::WriteBytes("QX.CNF", original);
   const Outcome got = RunBinary({"get", "--all"});
   ASSERT_EQ(got.status, 0) << got.err;
-  EXPECT_EQ(got.out.rfind("category.1=Caf\u00e9\n", 0), 0u) << got.out;
+  EXPECT_EQ(got.out.rfind("category.1=Caf\u00e9       \n", 0), 0u) << got.out;
   EXPECT_NE(got.out.find("\ngraphics=A\ncopies=1\n"), std::string::npos) << got.out;
   EXPECT_NE(got.out.find("\nheading.1=ACME \u00a35 OFFERS\n"), std::string::npos) << got.out;
   const Outcome set = RunBinary({"set"}, got.out);
   EXPECT_EQ(set.status, 0) << set.err;
   EXPECT_EQ(set.err, "");
+  EXPECT_EQ(set.out, "") << "nothing changed";
   EXPECT_EQ(test::ReadBytes("QX.CNF"), original);
 
   // A settings file kept by hand may carry comments and blank lines.
@@ -188,8 +198,137 @@ TEST(Subcommands, SettingsKeptInAFileCarryOverToAnotherFolder) {
   // A new machine has no settings file yet.
   const Outcome set = RunBinary({"-C", "other", "set"}, got.out);
   EXPECT_EQ(set.status, 0) << set.err;
-  EXPECT_EQ(FileSettings("other/QX.CNF"), FileSettings("QX.CNF"));
+  // The same bytes, padded names and numbers included; only the line ends are this program's.
+  std::string original = ScreenWrittenFile();
+  for (std::size_t at = 0; (at = original.find('\n', at)) != std::string::npos; at += 2) {
+    original.insert(at, 1, '\r');
+  }
+  EXPECT_EQ(test::ReadBytes("other/QX.CNF"), original);
   EXPECT_EQ(RunBinary({"-C", "other", "get", "--all"}).out, got.out);
+}
+
+// get prints a value as the file holds it, so a copy made with get --all and
+// set is the same file byte for byte.
+TEST(Subcommands, GetKeepsTheBlanksAtBothEndsSoACopyIsTheSameFile) {
+  test::TempFolder folder;
+  std::filesystem::create_directory("a");
+  std::filesystem::create_directory("b");
+  ASSERT_EQ(RunBinary({"-C", "a", "set", "heading.1=   ACME", "footer.1=Thanks  "}).status, 0);
+  EXPECT_EQ(RunBinary({"-C", "a", "get", "heading.1", "footer.1"}).out, "   ACME\nThanks  \n");
+  const Outcome got = RunBinary({"-C", "a", "get", "--all"});
+  ASSERT_EQ(got.status, 0) << got.err;
+  EXPECT_EQ(RunBinary({"-C", "b", "set"}, got.out).status, 0);
+  EXPECT_EQ(test::ReadBytes("b/QX.CNF"), test::ReadBytes("a/QX.CNF"));
+}
+
+struct FileStamp {
+  ino_t inode;
+  timespec modified;
+};
+
+FileStamp StampOf(const std::string& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return {info.st_ino, info.st_mtim};
+}
+
+// A set that changes nothing, and every dry run, leaves the file as it was:
+// not rewritten, its time kept; a dry run on a new machine creates no file.
+TEST(Subcommands, ASetThatChangesNothingLeavesTheFileUntouched) {
+  test::TempFolder folder;
+  test::WriteBytes("QX.CNF", ScreenWrittenFile());
+  ASSERT_EQ(RunBinary({"set", "heading.2=  spaced  "}).status, 0);
+  const timespec longAgo[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, "QX.CNF", longAgo, 0), 0);
+  const std::string bytes = test::ReadBytes("QX.CNF");
+  const FileStamp before = StampOf("QX.CNF");
+  const std::string all = RunBinary({"get", "--all"}).out;
+  const struct {
+    std::vector<std::string> arguments;
+    std::optional<std::string> input;
+    std::string out;
+  } cases[] = {
+      {{"set"}, all, ""},
+      {{"set", "copies=1", "graphics=a", "heading.2=  spaced  "}, std::nullopt, ""},
+      {{"set", "--dry-run", "copies=4"}, std::nullopt, "copies: \"1\" -> \"4\"\n"},
+      {{"set", "--dry-run"}, "copies=4\n", "copies: \"1\" -> \"4\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    const Outcome outcome = RunBinary(c.arguments, c.input);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, c.out);
+    const FileStamp after = StampOf("QX.CNF");
+    EXPECT_EQ(after.inode, before.inode);
+    EXPECT_EQ(after.modified.tv_sec, before.modified.tv_sec);
+    EXPECT_EQ(test::ReadBytes("QX.CNF"), bytes);
+  }
+  std::filesystem::create_directory("new");
+  const Outcome preview = RunBinary({"-C", "new", "set", "--dry-run", "copies=2"});
+  EXPECT_EQ(preview.out, "copies: \"1\" -> \"2\"\n");
+  EXPECT_FALSE(std::filesystem::exists("new/QX.CNF"));
+}
+
+// The environment that selects locale name: the system's where it has it,
+// else the one the build made (tests/e2e/CMakeLists.txt); nothing when neither.
+std::optional<std::vector<std::string>> LocaleEnvironment(const std::string& name) {
+  if (const locale_t found = ::newlocale(LC_CTYPE_MASK, name.c_str(), nullptr)) {
+    ::freelocale(found);
+    return std::vector<std::string>{"LC_ALL=" + name};
+  }
+  if (!std::filesystem::exists(std::string(CNF_LOCALE_DIR) + "/" + name + "/LC_CTYPE")) {
+    return std::nullopt;
+  }
+  return std::vector<std::string>{"LC_ALL=" + name, "LOCPATH=" CNF_LOCALE_DIR};
+}
+
+// In every kind of locale get --all writes the whole file and set takes it
+// back exactly; the C and POSIX locales (cron, env -i, ssh without LANG) write
+// UTF-8, where their ASCII would hold no accented letter.
+TEST(Subcommands, GetAllIntoSetIsExactInEveryLocale) {
+  test::TempFolder folder;
+  SettingsTable table;
+  SetFactoryDefaults(table);
+  table[1] = "Caf\x82       ";
+  table[35] =
+      "  \x9C"
+      "5 M\x81NCHEN \xAB  ";  // £5 MÜNCHEN ½
+  StoreGraphicsSet(table, kGraphicsSets[0]);
+  const std::string original = FormatSettings(table);
+  const std::string utf8 = "category.1=Caf\xC3\xA9       \n";
+  const struct {
+    std::string kind;
+    std::optional<std::vector<std::string>> environment;
+    std::string firstLine;
+  } cases[] = {
+      {"no locale at all (env -i)", std::vector<std::string>{}, utf8},
+      {"C", std::vector<std::string>{"LC_ALL=C"}, utf8},
+      {"POSIX", std::vector<std::string>{"LANG=POSIX"}, utf8},
+      {"C.UTF-8", std::vector<std::string>{"LC_CTYPE=C.UTF-8"}, utf8},
+      {"en_US.UTF-8", LocaleEnvironment("en_US.UTF-8"), utf8},
+      {"Latin-1", LocaleEnvironment("en_US.ISO-8859-1"), "category.1=Caf\xE9       \n"},
+  };
+  std::string missing;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    if (!c.environment) {
+      missing += " " + c.kind;
+      continue;
+    }
+    std::filesystem::create_directories("from");
+    std::filesystem::remove_all("to");
+    std::filesystem::create_directories("to");
+    test::WriteBytes("from/QX.CNF", original);
+    const Outcome got = RunBinary({"-C", "from", "get", "--all"}, std::nullopt, c.environment);
+    EXPECT_EQ(got.status, 0) << got.err;
+    EXPECT_EQ(got.out.substr(0, got.out.find('\n') + 1), c.firstLine);
+    const Outcome set = RunBinary({"-C", "to", "set"}, got.out, c.environment);
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(test::ReadBytes("to/QX.CNF"), original);
+  }
+  if (!missing.empty()) {
+    GTEST_SKIP() << "not tried, the locale is missing (Debian's locales makes it):" << missing;
+  }
 }
 
 TEST(Subcommands, SetStoresAsTheScreensDoAndSaysWhatItChanged) {
@@ -199,6 +338,12 @@ TEST(Subcommands, SetStoresAsTheScreensDoAndSaysWhatItChanged) {
                                  "graphics=b", "tax.labor=false", "33=12"});
   EXPECT_EQ(set.status, 0) << set.err;
   EXPECT_EQ(set.err, "cnf-qx21: terms.1: stored in upper case\n");
+  EXPECT_EQ(set.out,
+            "customer.start: \"0\" -> \"1000  \"\n"
+            "tax.labor: \"TRUE\" -> \"FALSE\"\n"
+            "graphics: \"F\" -> \"B\"\n"
+            "terms.1: \"PAID - CASH\" -> \"NET 30 D\u00edAS              \"\n"
+            "envelope.tab: \"1\" -> \"12\"\n");
   const std::string bytes = test::ReadBytes("QX.CNF");
   EXPECT_NE(bytes.find("\r\nNET 30 D\xA1"
                        "AS              \r\n"),
@@ -210,7 +355,7 @@ TEST(Subcommands, SetStoresAsTheScreensDoAndSaysWhatItChanged) {
   EXPECT_EQ((*table)[14], "FALSE");
   EXPECT_EQ((*table)[33], "12");
   EXPECT_EQ(RunBinary({"get", "terms.1", "graphics", "envelope.tab"}).out,
-            "NET 30 D\u00edAS\nB\n12\n");
+            "NET 30 D\u00edAS              \nB\n12\n");
 }
 
 TEST(Subcommands, ARefusedValueChangesNothing) {

@@ -17,6 +17,8 @@ std::string CheckSettingsRoundTrip(std::string_view bytes) {
   if (!again) return "the written file lost its version line";
   if (*again != *table) return "a value changed between write and read";
   if (FormatSettings(*again) != written) return "writing twice gives different bytes";
+  // Read as the commands read it, a file this program wrote comes back whole.
+  if (ParseSettings(written, EntryBlanks::kKept) != table) return "blanks kept added or lost some";
   return "";
 }
 

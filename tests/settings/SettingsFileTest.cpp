@@ -88,6 +88,14 @@ TEST(ParseSettings, ValuesAreTrimmedOfBlanksOnly) {
   EXPECT_EQ((*table)[1], "a, \"b\"  c");
   EXPECT_EQ((*table)[2], "\tx\t");
   EXPECT_EQ((*table)[3], std::string("\x82\xC4\x00z", 4));
+
+  // The commands take the lines as they stand, blanks and all.
+  const auto kept = ParseSettings("  ORVO-MAXI 2.1 \r\n  a  \r\n   \r\nb \r\n", EntryBlanks::kKept);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ((*kept)[1], "  a  ");
+  EXPECT_EQ((*kept)[2], "   ");
+  EXPECT_EQ((*kept)[3], "b ");
+  EXPECT_EQ((*kept)[4], "Sale Cat #4") << "entries the file lacks are still the defaults";
 }
 
 TEST(ParseSettings, ShortFileKeepsWhatItHasAndDefaultsTheRest) {

@@ -52,6 +52,7 @@ TEST(SettingsSchema, StoresAnswersAsTheirScreensDo) {
       // Categories: cut to 11, trailing blanks dropped, padded back to 11.
       {1, "Food", "Food       "},
       {1, "Food & Drink", "Food & Drin", true},
+      {1, "Food" + std::string(20, ' '), "Food       "},  // padding is not cut
       {11, "  Labor   ", "  Labor    "},
       {1, "", std::string(11, ' ')},
       {1, "Caf\x82", "Caf\x82       "},
@@ -68,6 +69,11 @@ TEST(SettingsSchema, StoresAnswersAsTheirScreensDo) {
       {13, "1000000", std::nullopt},
       {13, "-5", std::nullopt},
       {13, " 5", std::nullopt},
+      // The blanks they are padded with are no typed characters: a padded
+      // number as the file holds it is taken back as it is.
+      {12, "1000  ", "1000  "},
+      {13, "999999   ", "999999"},
+      {12, "      ", "0" + pad6, true},
       {13, "1e3", std::nullopt},
       // Copies: one digit; none at all means one.
       {19, "3", "3"},
