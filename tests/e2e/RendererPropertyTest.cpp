@@ -75,6 +75,8 @@ int PaletteIndex(const VTermColor& colour, bool foreground) {
 char32_t Shows(const Glyph& glyph) {
   if (glyph.lineDrawing) {
     switch (glyph.bytes[0]) {
+      case 'a':
+        return U'▒';
       case 'j':
         return U'┘';
       case 'k':
