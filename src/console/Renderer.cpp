@@ -409,6 +409,13 @@ std::string Renderer::Update(const Surface& surface, const Cursor& cursor) {
       want_[Index(row, column)] = Shown{profile_.GlyphFor(cell.ch), pen};
     }
   }
+  if (ShowsInsertMark(cursor)) {
+    for (std::size_t i = 0; i < kInsertMark.size(); ++i) {
+      const auto ch = static_cast<std::uint8_t>(kInsertMark[i]);
+      want_[Index(kLastRow, kInsertMarkColumn - 1 + static_cast<int>(i))].glyph =
+          profile_.GlyphFor(ch);
+    }
+  }
   if (!contentsKnown_) {
     contentsKnown_ = true;
     if (caps_.clear.empty()) {
@@ -445,6 +452,10 @@ std::string Renderer::Update(const Surface& surface, const Cursor& cursor) {
     }
   }
   return Draw(cursor);
+}
+
+bool Renderer::ShowsInsertMark(const Cursor& cursor) const {
+  return cursor.visible && cursor.shape == CursorShape::Block && profile_.Cursor().block.empty();
 }
 
 // The cells that differ, then the cursor, after what out_ holds already.
