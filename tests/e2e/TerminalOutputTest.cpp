@@ -162,22 +162,23 @@ TEST_F(TerminalSession, KeysTypedBeforeTheFirstScreenAreDropped) {
   EXPECT_TRUE(fs::exists(folder_ / "QX.CNF"));
 }
 
-// A terminal without an alternate screen keeps the program's last screen: what
-// follows (here the report that QX cannot start) begins on its last row, not in
-// the middle of the menu.
-TEST_F(TerminalSession, WhatFollowsBeginsOnTheLastRowWithoutAnAlternateScreen) {
-  PtyTerminal& t = Start("linux");
-  ASSERT_TRUE(WaitForMenu());
-  t.Send(kF10);  // no QX anywhere: the start fails and says so
-  const auto status = t.WaitExit();
-  ASSERT_TRUE(status);
-  EXPECT_EQ(Describe(*status), "exit 127");
-  t.WaitQuiet(100ms);
-  int reportRow = 0;
-  for (int row = 1; row <= 25; ++row) {
-    if (t.Row(row).find("cannot start QX") != std::string::npos) reportRow = row;
+// A terminal without an alternate screen is left clean for what follows: the
+// menu is gone and the report that QX cannot start is there to read.
+TEST_F(TerminalSession, LeftCleanWithoutAnAlternateScreenTheReportReadable) {
+  for (const std::string term : {"linux", "vt220"}) {
+    PtyTerminal& t = Start(term);
+    ASSERT_TRUE(WaitForMenu()) << term;
+    t.Send(kF10);  // no QX anywhere: the start fails and says so
+    const auto status = t.WaitExit();
+    ASSERT_TRUE(status) << term;
+    EXPECT_EQ(Describe(*status), "exit 127") << term;
+    t.WaitQuiet(100ms);
+    EXPECT_FALSE(t.AltScreen()) << term;
+    const std::string screen = t.ScreenText();
+    EXPECT_EQ(screen.find("Exit Configure"), std::string::npos) << term << ":\n" << screen;
+    EXPECT_EQ(screen.find(kPrompt), std::string::npos) << term << ":\n" << screen;
+    EXPECT_NE(t.Row(1).find("cannot start QX"), std::string::npos) << term << ":\n" << screen;
   }
-  EXPECT_GE(reportRow, 24) << t.ScreenText();
 }
 
 class DeadlySignal : public TerminalSession, public ::testing::WithParamInterface<int> {};
