@@ -133,6 +133,19 @@ std::string Capability(const char* name) {
   return value;
 }
 
+// One side of the terminal's size where the kernel knows none (0: a serial
+// line, a pseudo-terminal nobody sized): as curses takes it, from the
+// environment (LINES, COLUMNS), then from terminfo, then 24 x 80.
+int SizeWithoutKernel(const char* variable, int terminfo, int fallback) {
+  if (const char* value = std::getenv(variable)) {
+    char* end = nullptr;
+    const long number = std::strtol(value, &end, 10);
+    if (end != value && *end == '\0' && number > 0 && number <= 9999)
+      return static_cast<int>(number);
+  }
+  return terminfo > 0 ? terminfo : fallback;
+}
+
 TerminalCapabilities ReadCapabilities(const std::string& term) {
   TerminalCapabilities caps;
   caps.term = term;
@@ -167,6 +180,8 @@ struct TerminalConsole::State {
   bool tooSmall = false;
   int height = kRows;
   int width = kColumns;
+  int terminfoLines = -1;  // the size terminfo gives, for a terminal whose kernel gives none
+  int terminfoColumns = -1;
   bool bellPending = false;
   std::string lookahead;  // a key decoded early, to know whether more keys wait
 
@@ -272,10 +287,9 @@ void TerminalConsole::State::Render(const Surface& surface, const Cursor& cursor
 
 void TerminalConsole::State::Resized() {
   struct winsize size {};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    height = size.ws_row;
-    width = size.ws_col;
-  }
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = {};
+  height = size.ws_row > 0 ? size.ws_row : SizeWithoutKernel("LINES", terminfoLines, 24);
+  width = size.ws_col > 0 ? size.ws_col : SizeWithoutKernel("COLUMNS", terminfoColumns, 80);
   tooSmall = height < kRows || width < kColumns;
   renderer->SetTerminalSize(height, width);
   renderer->Invalidate();
@@ -319,6 +333,8 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
     return nullptr;
   }
   const TerminalCapabilities caps = ReadCapabilities(term);
+  const int terminfoLines = ::tigetnum("lines");
+  const int terminfoColumns = ::tigetnum("cols");
   std::vector<KeyDecoder::Binding> bindings;
   for (const auto& capability : KeyDecoder::TerminfoKeys()) {
     std::string bytes = Capability(capability.name);
@@ -339,6 +355,8 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   }
   s.wakeRead = wake[0];
   s.wakeWrite = wake[1];
+  s.terminfoLines = terminfoLines;
+  s.terminfoColumns = terminfoColumns;
   s.modes = ModesFor(term);
   s.decoder = KeyDecoder(bindings, KeyDecoder::EscapeWaitFrom(std::getenv("ESCDELAY")));
   TerminalProfile profile(caps);

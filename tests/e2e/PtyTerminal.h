@@ -23,6 +23,7 @@ struct PtyOptions {
   std::string term = "xterm-256color";
   int rows = 25;
   int columns = 80;
+  bool sized = true;  // false: the kernel's size of the pty stays 0 x 0 (a serial line)
   std::vector<std::string> environment;  // "NAME=value", on top of a small clean environment
 };
 
