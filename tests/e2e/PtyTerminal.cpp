@@ -115,6 +115,7 @@ PtyTerminal::PtyTerminal(const PtyOptions& options) {
   vterm_screen_set_callbacks(screen_, &kCallbacks, &props_);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
+  vterm_input_write(vterm_, options.found.data(), options.found.size());
 }
 
 PtyTerminal::~PtyTerminal() {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,16 +168,17 @@ TEST_F(TerminalSession, ControlKeysInAFieldAreKeys) {
   EXPECT_EQ(entries[1], "Sale Cat #Y");
 }
 
-// Whether the last word the program sent on private mode n turned it on.
+// Whether the last word the program sent on private mode n turned it on
+// ("ESC [ ? a ; n h"; l or r leave it off or as saved).
 bool ModeLeftOn(const std::string& output, int n) {
-  const std::string mode = "\x1b[?" + std::to_string(n);
-  const std::size_t on = output.rfind(mode + "h");
-  if (on == std::string::npos) return false;
-  for (const char* end : {"l", "r"}) {
-    const std::size_t off = output.rfind(mode + end);
-    if (off != std::string::npos && off > on) return false;
+  static const std::regex sequence("\x1b\\[\\?([0-9;]+)([hlr])");
+  const std::string number = std::to_string(n);
+  bool on = false;
+  for (std::sregex_iterator it(output.begin(), output.end(), sequence), end; it != end; ++it) {
+    const std::string numbers = ";" + (*it)[1].str() + ";";
+    if (numbers.find(";" + number + ";") != std::string::npos) on = (*it)[2] == "h";
   }
-  return true;
+  return on;
 }
 
 // Modified keys as xterm sends them: Ctrl-Home, Ctrl-Up and F11 end a field
@@ -290,6 +292,23 @@ TEST_F(TerminalSession, APasteIsTextForTheFieldNeverCommands) {
   EXPECT_FALSE(ModeLeftOn(t.Output(), 2004));
   EXPECT_FALSE(ModeLeftOn(t.Output(), 1036));
   EXPECT_FALSE(ModeLeftOn(t.Output(), 1039));
+}
+
+// Bracketed paste is put back as the terminal (libvterm answers the question)
+// says it was found: on where it was on, off where it was off.
+TEST_F(TerminalSession, BracketedPasteIsPutBackAsFound) {
+  for (const bool wasOn : {false, true}) {
+    PtyOptions options;
+    options.program = CNF_BINARY;
+    options.folder = folder_.string();
+    options.found = wasOn ? "\x1b[?2004h" : "";
+    terminal_ = std::make_unique<PtyTerminal>(options);
+    ASSERT_TRUE(WaitForMenu());
+    EXPECT_TRUE(ModeLeftOn(terminal_->Output(), 2004));
+    std::vector<std::string> entries;
+    ASSERT_TRUE(SaveAndStartQx(kF10, entries));
+    EXPECT_EQ(ModeLeftOn(terminal_->Output(), 2004), wasOn) << (wasOn ? "found on" : "found off");
+  }
 }
 
 // Terminals that do not know the modes get none of their bytes.
