@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <vterm.h>
 
 #include <chrono>
 #include <map>
@@ -292,6 +293,78 @@ TEST_F(TerminalSession, APasteIsTextForTheFieldNeverCommands) {
   EXPECT_FALSE(ModeLeftOn(t.Output(), 2004));
   EXPECT_FALSE(ModeLeftOn(t.Output(), 1036));
   EXPECT_FALSE(ModeLeftOn(t.Output(), 1039));
+}
+
+// Over a slow link (ESCDELAY=200): a key whose bytes come 120 ms apart is
+// that key; the rest of one that comes after the wait is dropped with one
+// bell, never typed; Esc joined to F10 (rxvt, PuTTY) is Alt-F10, which ends a
+// field and only sounds the tone at the menu.
+TEST_F(TerminalSession, LateAndDoubledKeys) {
+  PtyTerminal& t = Start("xterm-256color", {"ESCDELAY=200"});
+  ASSERT_TRUE(WaitForMenu());
+  t.Send("C");
+  ASSERT_TRUE(WaitForCategories());
+  t.Send(kHome + kCtrlEnd + "ab");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.CursorColumn() == kCategoryColumn + 2; }));
+  for (const char* byte : {"\x1b", "[", "D"}) {
+    t.Send(byte);
+    std::this_thread::sleep_for(120ms);
+  }
+  ASSERT_TRUE(t.WaitQuiet(300ms));
+  EXPECT_EQ(t.CursorColumn(), kCategoryColumn + 1) << "Left moved the cursor";
+  const int bells = t.Bells();
+  t.Send("\x1b[");
+  std::this_thread::sleep_for(400ms);
+  t.Send("D");
+  ASSERT_TRUE(t.WaitQuiet(300ms));
+  EXPECT_EQ(t.Bells(), bells + 1);
+  EXPECT_EQ(t.Text(8, kCategoryColumn, 4), "ab--") << t.ScreenText();
+  EXPECT_EQ(t.CursorColumn(), kCategoryColumn + 1);
+
+  t.Send("\x1b\x1b[21~");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.CursorRow() == 9; })) << t.ScreenText();
+  t.Send(kF1);
+  ASSERT_TRUE(WaitForMenu());
+  ASSERT_TRUE(t.WaitQuiet(50ms));
+  t.Send("\x1b\x1b[21~");
+  EXPECT_TRUE(t.WaitUntil([&] { return t.Bells() == bells + 2; }));
+  ASSERT_TRUE(t.WaitQuiet(100ms));
+  EXPECT_TRUE(MenuShown()) << t.ScreenText();
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "QX.SEEN"));
+  std::vector<std::string> entries;
+  ASSERT_TRUE(SaveAndStartQx(kF10, entries));
+  EXPECT_EQ(entries[1], "ab");
+}
+
+// Insert and overwrite stay distinguishable: where the terminal can shape the
+// cursor (xterm) only the shape changes, never a cell; a vt220 cannot, and
+// shows INSERT in the bottom row while insert is on.
+TEST_F(TerminalSession, InsertModeIsVisibleOnEveryTerminal) {
+  for (const std::string term : {"vt220", "xterm-256color"}) {
+    PtyTerminal& t = Start(term);
+    ASSERT_TRUE(WaitForMenu()) << term;
+    t.Send("C");
+    ASSERT_TRUE(WaitForCategories()) << term;
+    ASSERT_TRUE(t.WaitQuiet(100ms));
+    const std::string overwrite = t.ScreenText();
+    const int overwriteShape = t.CursorShape();
+    t.Send(kInsert);
+    ASSERT_TRUE(t.WaitQuiet(100ms));
+    const std::string insert = t.ScreenText();
+    if (term == "vt220") {
+      EXPECT_EQ(t.Text(25, 38, 6), "INSERT") << insert;
+      EXPECT_EQ(insert.substr(0, insert.rfind('\n', insert.size() - 2)),
+                overwrite.substr(0, overwrite.rfind('\n', overwrite.size() - 2)))
+          << "only the bottom row changes";
+    } else {
+      EXPECT_EQ(insert, overwrite);
+      EXPECT_EQ(overwriteShape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+      EXPECT_EQ(t.CursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+    }
+    t.Send(kInsert);
+    ASSERT_TRUE(t.WaitQuiet(100ms));
+    EXPECT_EQ(t.ScreenText(), overwrite) << term;
+  }
 }
 
 // Bracketed paste is put back as the terminal (libvterm answers the question)
