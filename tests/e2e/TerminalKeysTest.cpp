@@ -87,13 +87,14 @@ TEST_P(OnTerminal, FieldKeysEditAsTyped) {
 
 // At the main menu Esc and F1 only draw the menu again and PgDn is refused
 // with the bell; the "x" after them rings once more to show all was read.
+// (Esc comes last: joined at once to a key's sequence it makes an Alt key.)
 TEST_P(OnTerminal, MenuKeysKeepTheMenu) {
   PtyTerminal& t = Start(GetParam().term);
   ASSERT_TRUE(WaitForMenu());
   ASSERT_TRUE(t.WaitQuiet(50ms));
   const int bells = t.Bells();
   const std::size_t bytes = t.BytesReceived();
-  for (const std::string& key : {std::string("\x1b"), Key("kf1"), Key("knp")}) t.Send(key);
+  for (const std::string& key : {Key("kf1"), Key("knp"), std::string("\x1b")}) t.Send(key);
   EXPECT_TRUE(t.WaitUntil([&] { return t.Bells() >= bells + 1; }));
   EXPECT_TRUE(t.WaitQuiet(100ms));
   t.Send("x");  // alone: refused keys read together ring once
@@ -295,26 +296,26 @@ TEST_F(TerminalSession, APasteIsTextForTheFieldNeverCommands) {
   EXPECT_FALSE(ModeLeftOn(t.Output(), 1039));
 }
 
-// Over a slow link (ESCDELAY=200): a key whose bytes come 120 ms apart is
-// that key; the rest of one that comes after the wait is dropped with one
-// bell, never typed; Esc joined to F10 (rxvt, PuTTY) is Alt-F10, which ends a
-// field and only sounds the tone at the menu.
+// Over a slow link (ESCDELAY=400): a key whose bytes come 150 ms apart is
+// that key (here Shift-Left, which is Left); the rest of one that comes after
+// the wait is dropped with one bell, never typed; Esc joined to F10 (rxvt,
+// PuTTY) is Alt-F10, which ends a field and only sounds the tone at the menu.
 TEST_F(TerminalSession, LateAndDoubledKeys) {
-  PtyTerminal& t = Start("xterm-256color", {"ESCDELAY=200"});
+  PtyTerminal& t = Start("xterm-256color", {"ESCDELAY=400"});
   ASSERT_TRUE(WaitForMenu());
   t.Send("C");
   ASSERT_TRUE(WaitForCategories());
   t.Send(kHome + kCtrlEnd + "ab");
   ASSERT_TRUE(t.WaitUntil([&] { return t.CursorColumn() == kCategoryColumn + 2; }));
-  for (const char* byte : {"\x1b", "[", "D"}) {
+  for (const char* byte : {"\x1b", "[", "1", ";", "2", "D"}) {
     t.Send(byte);
-    std::this_thread::sleep_for(120ms);
+    std::this_thread::sleep_for(150ms);
   }
   ASSERT_TRUE(t.WaitQuiet(300ms));
   EXPECT_EQ(t.CursorColumn(), kCategoryColumn + 1) << "Left moved the cursor";
   const int bells = t.Bells();
   t.Send("\x1b[");
-  std::this_thread::sleep_for(400ms);
+  std::this_thread::sleep_for(600ms);
   t.Send("D");
   ASSERT_TRUE(t.WaitQuiet(300ms));
   EXPECT_EQ(t.Bells(), bells + 1);
