@@ -54,6 +54,10 @@ enum Base : int {
 // Modifier bits as xterm counts them in its parameter (parameter - 1).
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
 
+// The longest a key sequence can be: a run of bytes this long without a pause
+// is decoded without waiting for more.
+constexpr std::size_t kLongestSequence = 64;
+
 // A PC keyboard gives Alt before Ctrl before Shift; Shift on a cursor key is the plain key.
 std::string PcKeyText(int base, int modifiers) {
   const PcKey& codes = kPcKeys[static_cast<std::size_t>(base)];
@@ -64,6 +68,25 @@ std::string PcKeyText(int base, int modifiers) {
 }
 
 int ModifierBits(int parameter) { return parameter >= 2 ? parameter - 1 : 0; }
+
+// The key with Alt held as well; refused where the PC keyboard has no such key.
+std::string WithAlt(const std::string& key) {
+  if (!key::IsExtended(key)) return key::Refused;
+  const int code = key::ExtendedCode(key);
+  for (const PcKey& codes : kPcKeys) {
+    if (code == codes.plain || code == codes.shift || code == codes.ctrl || code == codes.alt) {
+      return key::Extended(codes.alt);
+    }
+  }
+  return key::Refused;
+}
+
+// The terminal's answers to the program's queries: a private mode's state
+// ("CSI ? n ; s $ y") and the device attributes ("CSI ? ... c").
+bool IsReport(std::string_view parameters, std::string_view intermediates, char final) {
+  if (!parameters.starts_with('?')) return false;
+  return (final == 'y' && intermediates == "$") || (final == 'c' && intermediates.empty());
+}
 
 // The keys of CSI and SS3 forms by their final byte: arrows, Home/End, F1-F4.
 int CursorBase(char final) {
@@ -309,15 +332,29 @@ void KeyDecoder::Feed(std::string_view bytes, Clock::time_point arrived) {
 }
 
 bool KeyDecoder::LateTailPending() const {
-  return !pending_.empty() && arrivals_.front() < lateTailUntil_ &&
-         (pending_[0] == '[' || pending_[0] == 'O');
+  if (lateTail_.empty() || pending_.empty() || arrivals_.front() >= lateTailUntil_) return false;
+  const auto next = static_cast<unsigned char>(pending_[0]);
+  // After an Esc only an introducer goes on; inside a sequence, any of its bytes.
+  if (lateTail_.back() == kEscByte) return next == '[' || next == 'O';
+  return next >= 0x20 && next < 0x7F;
+}
+
+// How many pending bytes came one after the other without a pause as long as
+// the escape wait: all that a sequence starting with the first may take.
+std::size_t KeyDecoder::Run() const {
+  std::size_t end = 1;
+  while (end < pending_.size() && end < kLongestSequence &&
+         arrivals_[end] < arrivals_[end - 1] + escapeWait_) {
+    ++end;
+  }
+  return end;
 }
 
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::Deadline() const {
   if (pasting_) return lastPasteByte_ + kPasteWait;
   if (pending_.empty()) return std::nullopt;
   if (LateTailPending()) return lateTailUntil_;
-  return arrivals_.front() + escapeWait_;
+  return arrivals_[Run() - 1] + escapeWait_;
 }
 
 void KeyDecoder::Consume(std::size_t length) {
@@ -333,26 +370,32 @@ std::string KeyDecoder::Next(Clock::time_point now) {
       continue;  // an empty paste: go on with what came after it
     }
     if (pending_.empty()) return {};
-    // Once the wait is over, bytes that came after it belong to the next key.
+    // Bytes that came after the wait ran out belong to the next key.
     const bool lateTail = LateTailPending();
-    const auto limit = lateTail ? lateTailUntil_ : arrivals_.front() + escapeWait_;
-    const bool timedOut = now >= limit;
-    std::string_view bytes = pending_;
-    if (timedOut) {
-      bytes = bytes.substr(
-          0, static_cast<std::size_t>(std::lower_bound(arrivals_.begin(), arrivals_.end(), limit) -
-                                      arrivals_.begin()));
+    std::size_t available = 0;
+    Clock::time_point limit;
+    if (lateTail) {
+      limit = lateTailUntil_;
+      available = static_cast<std::size_t>(
+          std::lower_bound(arrivals_.begin(), arrivals_.end(), limit) - arrivals_.begin());
+    } else {
+      available = Run();
+      limit = arrivals_[available - 1] + escapeWait_;
     }
+    const bool timedOut = now >= limit || available < pending_.size();
+    const std::string_view bytes = std::string_view(pending_).substr(0, available);
     const Step step = lateTail ? DecodeLateTail(bytes, timedOut) : Decode(bytes, timedOut);
     if (step.length == 0) return {};
     const auto firstArrival = arrivals_.front();
-    const std::string_view used = std::string_view(pending_).substr(0, step.length);
-    const bool pasteStart = used == (lateTail ? kPasteStart.substr(1) : kPasteStart);
+    const std::string used = pending_.substr(0, step.length);
+    const bool pasteStart = (lateTail ? lateTail_ + used : used) == kPasteStart;
     Consume(step.length);
-    // A lone Esc taken after its wait may be the first byte of a key whose
-    // rest the link delays; that rest is still recognised for a while.
-    const bool loneEsc = !lateTail && timedOut && step.length == 1 && step.key == key::Esc;
-    lateTailUntil_ = loneEsc ? firstArrival + escapeWait_ + kLateTailWait : Clock::time_point{};
+    // A sequence the wait cut short may be a key whose rest the link delays:
+    // that rest is still recognised for a while, and never typed.
+    const bool cut =
+        !lateTail && timedOut && used[0] == kEscByte && Decode(used, false).length == 0;
+    lateTail_ = cut ? used : std::string{};
+    lateTailUntil_ = cut ? limit + kLateTailWait : Clock::time_point{};
     if (pasteStart) {
       pasting_ = true;
       lastPasteByte_ = firstArrival;
@@ -386,7 +429,6 @@ std::string KeyDecoder::NextPasted(Clock::time_point now) {
 KeyDecoder::Step KeyDecoder::Decode(std::string_view bytes, bool timedOut) const {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   if (lead == kEscByte) return DecodeEscape(bytes, timedOut);
-  if (lead == '\n') return {1, key::Enter};
   if (lead == 0) return {1, key::Refused};  // Ctrl-@ has no key text of its own
   if (lead < 0x80) return {1, std::string(1, static_cast<char>(lead))};
   const Utf8Step step = DecodeHigh(bytes, timedOut);
@@ -394,13 +436,16 @@ KeyDecoder::Step KeyDecoder::Decode(std::string_view bytes, bool timedOut) const
 }
 
 KeyDecoder::Step KeyDecoder::DecodeLateTail(std::string_view bytes, bool timedOut) const {
-  const std::string withEsc = kEscByte + std::string(bytes);
-  const Step sequence = DecodeEscape(withEsc, timedOut);
-  if (sequence.length == 0) return {};
-  // A whole sequence after the Esc: the rest of a key, dropped. A lone
-  // introducer, or "O" and a letter that makes no key, is typed as it is.
-  const bool whole = sequence.length > 2 && (bytes[0] == '[' || !key::IsRefused(sequence.key));
-  if (whole) return {sequence.length - 1, {}};
+  const std::string sequence = lateTail_ + std::string(bytes);
+  const Step step = DecodeEscape(sequence, timedOut);
+  if (step.length == 0) return {};
+  // The rest of a sequence: dropped. After a lone Esc, a lone introducer or
+  // "O" and a letter that makes no key is typed as it is.
+  const std::size_t introducer = sequence[1] == kEscByte ? 2 : 1;
+  const bool csi = sequence.size() > introducer && sequence[introducer] == '[';
+  const bool whole = step.length > std::max<std::size_t>(lateTail_.size(), 2) &&
+                     (csi || !key::IsRefused(step.key));
+  if (whole) return {step.length - lateTail_.size(), {}};
   return Decode(bytes.substr(0, 1), true);
 }
 
@@ -424,6 +469,16 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut)
 
   if (bytes.size() == 1) return timedOut ? Step{1, key::Esc} : Step{};
   const char second = bytes[1];
+  if (second == kEscByte) {
+    // Esc followed at once by a cursor or function key's sequence is that key
+    // with Alt, as rxvt and PuTTY send it; before anything else it is Esc alone.
+    if (bytes.size() == 2) return timedOut ? Step{1, key::Esc} : Step{};
+    if (bytes[2] != '[' && bytes[2] != 'O') return {1, key::Esc};
+    const Step inner = DecodeEscape(bytes.substr(1), timedOut);
+    if (inner.length == 0) return {};
+    if (inner.key.empty()) return {1, key::Esc};  // a paste mark: Esc, then the paste
+    return {inner.length + 1, WithAlt(inner.key)};
+  }
   if (second >= '1' && second <= '9') return {2, key::FunctionKey(second - '0')};  // Alt-digit
   if (second == '0') return {2, key::F10};
   if (second != '[' && second != 'O') {
@@ -433,9 +488,13 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut)
     return {1, key::Esc};  // Esc, then the next byte as a key of its own
   }
 
-  // A control sequence: CSI or SS3, parameters, intermediates, one final
-  // byte. An unfinished one waits, then is refused; so is one nobody knows.
-  const bool csi = second == '[';
+  return DecodeControlSequence(bytes, timedOut);
+}
+
+// A control sequence: CSI or SS3, parameters, intermediates, one final byte.
+// An unfinished one waits, then is refused; so is one nobody knows.
+KeyDecoder::Step KeyDecoder::DecodeControlSequence(std::string_view bytes, bool timedOut) const {
+  const bool csi = bytes[1] == '[';
   if (bytes.size() == 2) {
     if (!timedOut) return {};
     return {2, csi ? key::Refused : AltLetter('O')};
@@ -448,14 +507,20 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut)
   while (at < bytes.size() && bytes[at] >= 0x30 && bytes[at] <= 0x3F) ++at;
   const std::size_t parametersEnd = at;
   const std::string_view parameters = bytes.substr(2, parametersEnd - 2);
-  if (csi && at < bytes.size() && bytes[at] == '$' && at > 2) {
+  const bool digits = parameters.find_first_not_of("0123456789") == std::string_view::npos;
+  if (csi && at < bytes.size() && bytes[at] == '$' && at > 2 && digits) {
     return {at + 1, SequenceKey(true, parameters, '$')};  // rxvt's Shift on editing keys
   }
   while (csi && at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F) ++at;
   if (at == bytes.size()) return timedOut ? Step{at, key::Refused} : Step{};
   const char final = bytes[at];
   if (final < 0x40 || final > 0x7E) return {at, key::Refused};  // broken off by another byte
-  if (parametersEnd != at) return {at + 1, key::Refused};
+  // By family: answers to the program's queries, paste marks, keys.
+  const std::string_view intermediates = bytes.substr(parametersEnd, at - parametersEnd);
+  if (csi && IsReport(parameters, intermediates, final)) {
+    return {at + 1, key::Report(bytes.substr(2, at - 1))};
+  }
+  if (!intermediates.empty()) return {at + 1, key::Refused};
   if (csi && final == '~' && parameters == "201") return {at + 1, {}};  // a stray paste end
   if (csi && final == '~' && parameters == "200") return {at + 1, {}};  // Next starts the paste
   std::string sequenceKey = SequenceKey(csi, parameters, final);

@@ -18,8 +18,10 @@ class KeyDecoder {
 
   // How long a lone ESC, or an unfinished sequence, waits for its next byte
   // before it counts as Esc (or is refused), unless ESCDELAY says otherwise.
+  // The wait starts again with each byte, as curses waits between bytes.
   static constexpr std::chrono::milliseconds kEscapeWait{25};
-  // After a lone Esc, how much longer the rest of a key sequence is still
+  // After a sequence was cut short by the wait (a lone Esc taken as Esc, an
+  // unfinished one refused), how much longer the rest of it is still
   // recognised (and dropped) when a slow link delivers it late.
   static constexpr std::chrono::milliseconds kLateTailWait{500};
   // A paste whose end mark does not come within this time ends anyway.
@@ -54,7 +56,8 @@ class KeyDecoder {
   void Feed(std::string_view bytes, Clock::time_point arrived);
   // The next key text, or the empty text while the bytes so far make no key.
   // Sequences nobody knows are taken whole and given as key::Refused, never
-  // typed as text; a bracketed paste comes as one key::Paste.
+  // typed as text; a bracketed paste comes as one key::Paste, the terminal's
+  // answers to queries as key::Report.
   std::string Next(Clock::time_point now);
   // When the pending bytes stop waiting for more (ask Next again then), or
   // nothing when no bytes are pending.
@@ -69,8 +72,10 @@ class KeyDecoder {
   };
   Step Decode(std::string_view bytes, bool timedOut) const;
   Step DecodeEscape(std::string_view bytes, bool timedOut) const;
+  Step DecodeControlSequence(std::string_view bytes, bool timedOut) const;
   Step DecodeLateTail(std::string_view bytes, bool timedOut) const;
   bool LateTailPending() const;
+  std::size_t Run() const;
   std::string NextPasted(Clock::time_point now);
   void Consume(std::size_t length);
 
@@ -78,7 +83,9 @@ class KeyDecoder {
   std::chrono::milliseconds escapeWait_;
   std::string pending_;
   std::vector<Clock::time_point> arrivals_;  // one per pending byte
-  // A lone Esc was taken; bytes before this time may be the rest of its key.
+  // The start of a sequence the wait cut short ("\x1b", "\x1b[1;"); bytes
+  // that arrive before lateTailUntil_ may be its rest.
+  std::string lateTail_;
   Clock::time_point lateTailUntil_{};
   bool pasting_ = false;
   std::string pasted_;  // raw bytes of the paste so far, at most kPasteLimit

@@ -31,6 +31,21 @@ inline std::string_view PastedText(const std::string& key) {
   return std::string_view(key).substr(2);
 }
 
+// A terminal's answer to a query of the program (a mode's state, its device
+// attributes) travels as one key that never reaches a screen: a zero byte,
+// byte 254, then the sequence's parameter, intermediate and final bytes
+// ("?2004;1$y").
+inline std::string Report(std::string_view body) {
+  std::string key{'\0', '\xfe'};
+  return key.append(body);
+}
+inline bool IsReport(const std::string& key) {
+  return key.size() > 2 && key[0] == '\0' && key[1] == '\xfe';
+}
+inline std::string_view ReportText(const std::string& key) {
+  return std::string_view(key).substr(2);
+}
+
 inline constexpr int kF1Code = 59;  // F2 ... F10 follow as 60 ... 68
 inline constexpr int kF10Code = 68;
 inline constexpr int kHomeCode = 71;

@@ -87,11 +87,13 @@ void Renderer::Invalidate() {
 std::string Renderer::Start() const { return caps_.smcup + caps_.enacs; }
 
 std::string Renderer::Finish() const {
-  // The cursor to the bottom left first, as curses does: on a terminal without an
-  // alternate screen, what follows (QX, the shell) starts below the screen's text,
-  // not in the middle of it.
+  // The screen cleared before the normal screen comes back: a terminal without
+  // an alternate screen (GNU screen as it comes, a vt220) is left clean for what
+  // follows (QX, the shell); with one, the clearing is not seen. Without a way
+  // to clear, the cursor goes to the bottom left, below the screen's text.
+  const std::string clean = caps_.clear.empty() ? Expand(caps_.cup, {rows_ - 1, 0}) : caps_.clear;
   return caps_.sgr0 + (caps_.sgr0.find(caps_.rmacs) == std::string::npos ? caps_.rmacs : "") +
-         Expand(caps_.cup, {rows_ - 1, 0}) + profile_.Cursor().reset + caps_.cnorm + caps_.rmcup;
+         clean + profile_.Cursor().reset + caps_.cnorm + caps_.rmcup;
 }
 
 std::string Renderer::Bell() const { return caps_.bel.empty() ? "\a" : caps_.bel; }
@@ -409,6 +411,13 @@ std::string Renderer::Update(const Surface& surface, const Cursor& cursor) {
       want_[Index(row, column)] = Shown{profile_.GlyphFor(cell.ch), pen};
     }
   }
+  if (ShowsInsertMark(cursor)) {
+    for (std::size_t i = 0; i < kInsertMark.size(); ++i) {
+      const auto ch = static_cast<std::uint8_t>(kInsertMark[i]);
+      want_[Index(kLastRow, kInsertMarkColumn - 1 + static_cast<int>(i))].glyph =
+          profile_.GlyphFor(ch);
+    }
+  }
   if (!contentsKnown_) {
     contentsKnown_ = true;
     if (caps_.clear.empty()) {
@@ -445,6 +454,10 @@ std::string Renderer::Update(const Surface& surface, const Cursor& cursor) {
     }
   }
   return Draw(cursor);
+}
+
+bool Renderer::ShowsInsertMark(const Cursor& cursor) const {
+  return cursor.visible && cursor.shape == CursorShape::Block && profile_.Cursor().block.empty();
 }
 
 // The cells that differ, then the cursor, after what out_ holds already.

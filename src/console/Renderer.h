@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/Console.h"
 #include "console/TerminalProfile.h"
@@ -24,6 +25,12 @@ class Renderer {
   // resize): the next update clears it and draws every cell.
   void Invalidate();
   std::string Update(const Surface& surface, const Cursor& cursor);
+  // Where the terminal cannot shape the cursor, insert mode (a visible block
+  // cursor) shows as this mark in the bottom row, over the surface's cells
+  // there; the surface itself keeps them.
+  static constexpr std::string_view kInsertMark = "INSERT";
+  static constexpr int kInsertMarkColumn = 38;
+  bool ShowsInsertMark(const Cursor& cursor) const;
   // The size message on a terminal too small for the screen, cursor hidden;
   // the next update draws everything again.
   std::string SizeNotice(int rows, int columns);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console/KeyDecoder.h"
+#include "console/Keys.h"
 #include "console/Renderer.h"
 #include "console/TerminalModes.h"
 #include "platform/FileDescriptor.h"
@@ -42,6 +43,10 @@ constexpr std::string_view kLeaveKey = "\x03";
 constexpr std::string_view kLeftTooSmall =
     "cnf-qx21: left with Ctrl-C while the terminal was smaller than 80 x 25; nothing was "
     "saved\n";
+
+// How long after start the terminal's answers to the questions about its
+// modes are awaited when the program leaves before they came.
+constexpr std::chrono::milliseconds kAnswerWait{1000};
 
 // Bytes the signal handlers write into the wake-up pipe.
 constexpr char kWakeResize = 1;
@@ -75,6 +80,18 @@ struct sigaction g_previousStop;
 
 // Output to the terminal; what cannot be written is lost with the terminal.
 void WriteOut(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); }
+
+// The bytes the signal handlers write to put the terminal back; no signal
+// sees them half copied.
+void SetRestoreBytes(std::string_view bytes) {
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &previous);
+  g_restoreLength = std::min(bytes.size(), sizeof g_restoreBytes);
+  std::memcpy(g_restoreBytes, bytes.data(), g_restoreLength);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
 
 void PutTerminalBack() {
   if (!g_armed) return;
@@ -133,6 +150,19 @@ std::string Capability(const char* name) {
   return value;
 }
 
+// One side of the terminal's size where the kernel knows none (0: a serial
+// line, a pseudo-terminal nobody sized): as curses takes it, from the
+// environment (LINES, COLUMNS), then from terminfo, then 24 x 80.
+int SizeWithoutKernel(const char* variable, int terminfo, int fallback) {
+  if (const char* value = std::getenv(variable)) {
+    char* end = nullptr;
+    const long number = std::strtol(value, &end, 10);
+    if (end != value && *end == '\0' && number > 0 && number <= 9999)
+      return static_cast<int>(number);
+  }
+  return terminfo > 0 ? terminfo : fallback;
+}
+
 TerminalCapabilities ReadCapabilities(const std::string& term) {
   TerminalCapabilities caps;
   caps.term = term;
@@ -160,18 +190,23 @@ struct TerminalConsole::State {
   int wakeWrite = -1;
   KeyDecoder decoder;
   std::optional<Renderer> renderer;
-  // On after the terminal is taken over and after a stop; off on every way out
-  // (restore before exec, ending signals, a stop).
+  // On after the terminal is taken over and after a stop; put back as found
+  // on every way out (restore before exec, ending signals, a stop).
   TerminalModes modes;
+  Clock::time_point askedAt;  // when the terminal was asked about its modes
   struct termios raw {};
   bool tooSmall = false;
   int height = kRows;
   int width = kColumns;
+  int terminfoLines = -1;  // the size terminfo gives, for a terminal whose kernel gives none
+  int terminfoColumns = -1;
   bool bellPending = false;
   std::string lookahead;  // a key decoded early, to know whether more keys wait
 
   std::string NextKey(const Surface& surface, const Cursor& cursor, bool wait);
   std::string TakeKey();
+  void TakeReport(const std::string& report);
+  void AwaitAnswers();
   bool KeyWaiting();
   void ReadInput();
   void Render(const Surface& surface, const Cursor& cursor);
@@ -188,16 +223,45 @@ std::string TerminalConsole::State::TakeKey() {
   for (;;) {
     std::string key = decoder.Next(Clock::now());
     if (key.empty()) return key;
-    if (key == kRepaintKey) {
+    if (key::IsReport(key)) {
+      TakeReport(key);
+    } else if (key == kRepaintKey) {
       Repaint();
     } else if (!tooSmall) {
       return key;
     } else if (key == kLeaveKey) {
       EndPrintingNow();
+      AwaitAnswers();
       PutTerminalBack();
       WriteAll(STDERR_FILENO, kLeftTooSmall);
       std::_Exit(1);
     }
+  }
+}
+
+// An answer of the terminal: what a way out puts back may change with it.
+void TerminalConsole::State::TakeReport(const std::string& report) {
+  if (modes.Take(key::ReportText(report))) SetRestoreBytes(renderer->Finish() + modes.Off());
+}
+
+// Before the terminal is given back, the answers still due are read, so that
+// none reaches the shell or QX as typed keys; keys typed meanwhile are dropped.
+void TerminalConsole::State::AwaitAnswers() {
+  while (modes.Awaiting()) {
+    for (std::string key; !(key = decoder.Next(Clock::now())).empty();) {
+      if (key::IsReport(key)) TakeReport(key);
+    }
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(askedAt + kAnswerWait - Clock::now());
+    if (!modes.Awaiting() || left.count() <= 0) return;
+    struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&fd, 1, static_cast<int>(std::min<long>(left.count(), 10)));
+    if (ready < 0 && errno != EINTR) return;
+    if (ready <= 0) continue;
+    char bytes[256];
+    const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (got <= 0) return;
+    decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Clock::now());
   }
 }
 
@@ -272,10 +336,9 @@ void TerminalConsole::State::Render(const Surface& surface, const Cursor& cursor
 
 void TerminalConsole::State::Resized() {
   struct winsize size {};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    height = size.ws_row;
-    width = size.ws_col;
-  }
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = {};
+  height = size.ws_row > 0 ? size.ws_row : SizeWithoutKernel("LINES", terminfoLines, 24);
+  width = size.ws_col > 0 ? size.ws_col : SizeWithoutKernel("COLUMNS", terminfoColumns, 80);
   tooSmall = height < kRows || width < kColumns;
   renderer->SetTerminalSize(height, width);
   renderer->Invalidate();
@@ -286,7 +349,7 @@ void TerminalConsole::State::Resized() {
 // Back from a stop: whoever had the terminal meanwhile changed its modes and screen.
 void TerminalConsole::State::Continued() {
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  WriteOut(renderer->Start() + modes.on);
+  WriteOut(renderer->Start() + modes.On());
   g_armed = 1;
 }
 
@@ -319,6 +382,8 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
     return nullptr;
   }
   const TerminalCapabilities caps = ReadCapabilities(term);
+  const int terminfoLines = ::tigetnum("lines");
+  const int terminfoColumns = ::tigetnum("cols");
   std::vector<KeyDecoder::Binding> bindings;
   for (const auto& capability : KeyDecoder::TerminfoKeys()) {
     std::string bytes = Capability(capability.name);
@@ -339,6 +404,8 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   }
   s.wakeRead = wake[0];
   s.wakeWrite = wake[1];
+  s.terminfoLines = terminfoLines;
+  s.terminfoColumns = terminfoColumns;
   s.modes = ModesFor(term);
   s.decoder = KeyDecoder(bindings, KeyDecoder::EscapeWaitFrom(std::getenv("ESCDELAY")));
   TerminalProfile profile(caps);
@@ -352,9 +419,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   }
   s.renderer.emplace(caps, std::move(profile));
 
-  const std::string restore = s.renderer->Finish() + s.modes.off;
-  g_restoreLength = std::min(restore.size(), sizeof g_restoreBytes);
-  std::memcpy(g_restoreBytes, restore.data(), g_restoreLength);
+  SetRestoreBytes(s.renderer->Finish() + s.modes.Off());
 
   g_wakeFd = s.wakeWrite;
   struct sigaction wakeUp {};
@@ -396,7 +461,8 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &s.raw);
   s.open = true;
   g_armed = 1;
-  WriteOut(s.renderer->Start() + s.modes.on);
+  WriteOut(s.renderer->Start() + s.modes.Start());
+  s.askedAt = State::Clock::now();
 
   s.Resized();  // a terminal too small from the start gets the size message at once
   return console;
@@ -405,9 +471,10 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
 void TerminalConsole::Restore() {
   State& s = *state_;
   if (s.open) {
+    s.AwaitAnswers();
     s.open = false;
     g_armed = 0;
-    WriteOut(s.renderer->Finish() + s.modes.off);
+    WriteOut(s.renderer->Finish() + s.modes.Off());
     ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
   }
   if (s.wakeWrite >= 0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "console/Surface.h"
 #include "text/CodePage437.h"
@@ -98,6 +99,27 @@ constexpr std::array<BoxCodes, 40> kBoxCodes = {{
 char AcsByte(std::string_view acsc, char code) {
   for (std::size_t at = 0; at + 1 < acsc.size(); at += 2) {
     if (acsc[at] == code) return acsc[at + 1];
+  }
+  return 0;
+}
+
+// The shades and the solid block as the line-drawing set has them, acsc codes
+// in order of preference (board of squares, checkerboard, block): a shaded
+// filler stays apart from a solid one where the locale has no Unicode.
+constexpr std::array<std::pair<std::uint8_t, std::string_view>, 4> kShadeCodes = {{
+    {176, "ha"},
+    {177, "a"},
+    {178, "a"},
+    {219, "0"},
+}};
+
+// The terminal's byte for the shade or block ch, or 0 when it lists none.
+char ShadeByte(std::string_view acsc, int ch) {
+  for (const auto& [shade, codes] : kShadeCodes) {
+    if (shade != ch) continue;
+    for (const char code : codes) {
+      if (const char byte = AcsByte(acsc, code); byte != 0) return byte;
+    }
   }
   return 0;
 }
@@ -333,6 +355,8 @@ TerminalProfile::TerminalProfile(const TerminalCapabilities& caps) : cursor_(Cur
       } else {
         glyph = Single(AsciiLine(codes.single));
       }
+    } else if (const char shade = ShadeByte(caps.acsc, ch); lineDrawing && shade != 0) {
+      glyph = Single(shade, true);
     } else if (ch >= 128) {
       glyph = Single(kHighStandIns[static_cast<std::size_t>(ch - 128)]);
     } else if (ch < 32) {

@@ -32,6 +32,7 @@ std::string Name(const std::string& key) {
     if (key == text) return name;
   }
   if (key::IsPaste(key)) return "Paste(" + Name(std::string(key::PastedText(key))) + ")";
+  if (key::IsReport(key)) return "Report(" + std::string(key::ReportText(key)) + ")";
   if (key::IsExtended(key)) {
     const int code = key::ExtendedCode(key);
     if (code >= key::kF1Code && code <= key::kF10Code) return "F" + std::to_string(code - 58);
@@ -294,7 +295,6 @@ INSTANTIATE_TEST_SUITE_P(
     UnknownSequencesAreRefusedWhole, ImmediateBytes,
     ::testing::Values(
         BytesCase{"HighFunctionKey", "\x1b[99~x", {key::Refused, "x"}},
-        BytesCase{"DeviceAttributesReply", "\x1b[?1;2cx", {key::Refused, "x"}},
         BytesCase{"SecondaryAttributesReply", "\x1b[>41;371;0cx", {key::Refused, "x"}},
         BytesCase{"CursorPositionReply", "\x1b[25;80Rx", {key::Refused, "x"}},
         BytesCase{"FunctionKeyWithoutParameters", "\x1b[Px", {key::Refused, "x"}},
@@ -307,16 +307,39 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"BrokenOffByControlByte", "\x1b[12\rx", {key::Refused, key::Enter, "x"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// Answers to the program's queries are reports, never keys (no bell, nothing typed).
+INSTANTIATE_TEST_SUITE_P(
+    TerminalReports, ImmediateBytes,
+    ::testing::Values(
+        BytesCase{"DeviceAttributes", "\x1b[?1;2cx", {key::Report("?1;2c"), "x"}},
+        BytesCase{"ModeSet", "\x1b[?2004;1$yx", {key::Report("?2004;1$y"), "x"}},
+        BytesCase{"ModeUnknown", "\x1b[?1036;0$y", {key::Report("?1036;0$y")}},
+        BytesCase{"ModeReportWithoutPrivateMarkIsNoReport", "\x1b[2004;1$yx", {key::Refused, "x"}},
+        BytesCase{"SecondaryAttributesAreNoReport", "\x1b[>1;2cx", {key::Refused, "x"}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     AltChords, ImmediateBytes,
-    ::testing::Values(BytesCase{"Alt1IsF1", "\0331", {key::FunctionKey(1)}},
-                      BytesCase{"Alt5IsF5", "\0335", {key::FunctionKey(5)}},
-                      BytesCase{"Alt9IsF9", "\0339", {key::FunctionKey(9)}},
-                      BytesCase{"Alt0IsF10", "\0330", {key::F10}},
-                      BytesCase{"AltDigitsInARow", "\0330\0331", {key::F10, key::F1}},
-                      BytesCase{"AltXIsPcAltX", "\x1bx", {key::Extended(45)}},
-                      BytesCase{"AltQIsPcAltQ", "\x1bQ", {key::Extended(16)}},
-                      BytesCase{"EscBeforeEnter", "\x1b\r", {key::Esc, key::Enter}}),
+    ::testing::Values(
+        BytesCase{"Alt1IsF1", "\0331", {key::FunctionKey(1)}},
+        BytesCase{"Alt5IsF5", "\0335", {key::FunctionKey(5)}},
+        BytesCase{"Alt9IsF9", "\0339", {key::FunctionKey(9)}},
+        BytesCase{"Alt0IsF10", "\0330", {key::F10}},
+        BytesCase{"AltDigitsInARow", "\0330\0331", {key::F10, key::F1}},
+        BytesCase{"AltXIsPcAltX", "\x1bx", {key::Extended(45)}},
+        BytesCase{"AltQIsPcAltQ", "\x1bQ", {key::Extended(16)}},
+        BytesCase{"EscBeforeEnter", "\x1b\r", {key::Esc, key::Enter}},
+        // rxvt-unicode and PuTTY send Alt with a key as Esc and the key's sequence.
+        BytesCase{"AltF10AsRxvtSendsIt", "\x1b\x1b[21~", {key::Extended(113)}},
+        BytesCase{"AltF1Ss3", "\x1b\x1bOP", {key::Extended(104)}},
+        BytesCase{"AltLeft", "\x1b\x1b[D", {key::Extended(155)}},
+        BytesCase{"AltCtrlLeftRxvt", "\x1b\x1bOd", {key::Extended(155)}},
+        BytesCase{"AltShiftF3Rxvt", "\x1b\x1b[25~", {key::Extended(106)}},
+        BytesCase{"AltCtrlEndXterm", "\x1b\x1b[1;5F", {key::Extended(159)}},
+        BytesCase{"AltUnknownSequence", "\x1b\x1b[99~x", {key::Refused, "x"}},
+        BytesCase{"AltShiftTabHasNoPcKey", "\x1b\x1b[Z", {key::Refused}},
+        BytesCase{"EscBeforeAltLetter", "\x1b\x1bx", {key::Esc, key::Extended(45)}},
+        BytesCase{"EscBeforeAPaste", "\x1b\x1b[200~ab\x1b[201~", {key::Esc, key::Paste("ab")}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -325,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"Letters", "aZ", {"a", "Z"}},
         BytesCase{
             "ControlKeysAreKeys", "\x03\x11\x13\x16\x1a", {"\x03", "\x11", "\x13", "\x16", "\x1a"}},
-        BytesCase{"CarriageReturnAndLineFeedAreEnter", "\r\n", {key::Enter, key::Enter}},
+        BytesCase{"CarriageReturnIsEnterLineFeedIsCtrlJ", "\r\n", {key::Enter, "\n"}},
         BytesCase{"BackspaceAndDelete", "\b\x7f", {"\b", "\x7f"}},
         BytesCase{"NulIsRefused", std::string("\0a", 2), {key::Refused, "a"}},
         BytesCase{"Utf8Accents", "\xc3\xa9\xc3\xbc\xc3\x87", {"\x82", "\x81", "\x80"}},
@@ -351,6 +374,23 @@ TEST(KeyDecoderTiming, LoneEscWaitsItsTimeThenIsEsc) {
   EXPECT_FALSE(decoder.Deadline());
 }
 
+// The console sleeps until the deadline: it moves on with each byte of a
+// begun sequence, and at the deadline the sequence is decided.
+TEST(KeyDecoderTiming, TheDeadlineMovesWithEachByte) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1b", t0);
+  decoder.Feed("[", t0 + 20ms);
+  EXPECT_EQ(decoder.Next(t0 + 30ms), "");
+  ASSERT_TRUE(decoder.Deadline());
+  EXPECT_EQ(*decoder.Deadline(), t0 + 45ms);
+  EXPECT_EQ(decoder.Next(t0 + 44ms), "");
+  EXPECT_EQ(Name(decoder.Next(t0 + 45ms)), "Refused");
+  decoder.Feed("D", t0 + 60ms);
+  EXPECT_EQ(*decoder.Deadline(), t0 + 545ms) << "a late rest is awaited for half a second";
+  EXPECT_EQ(decoder.Next(t0 + 60ms), "");
+  EXPECT_FALSE(decoder.Deadline());
+}
+
 struct Chunk {
   std::string bytes;
   Clock::duration at;
@@ -360,6 +400,7 @@ struct TimedCase {
   const char* name;
   std::vector<Chunk> chunks;
   std::vector<std::string> keys;  // all the keys, once every wait is over
+  std::chrono::milliseconds escapeWait = KeyDecoder::kEscapeWait;
 };
 
 void PrintTo(const TimedCase& c, std::ostream* os) { *os << c.name; }
@@ -370,7 +411,7 @@ class TimedBytes : public ::testing::TestWithParam<TimedCase> {};
 // waits are over, the decoder gives exactly these keys.
 TEST_P(TimedBytes, Decode) {
   const TimedCase& c = GetParam();
-  KeyDecoder decoder;
+  KeyDecoder decoder({}, c.escapeWait);
   std::vector<std::string> keys;
   for (const Chunk& chunk : c.chunks) {
     decoder.Feed(chunk.bytes, t0 + chunk.at);
@@ -391,15 +432,54 @@ INSTANTIATE_TEST_SUITE_P(
         TimedCase{"EscThenLetterLater", {{"\x1b", 0ms}, {"r", 30ms}}, {key::Esc, "r"}},
         TimedCase{"EscThenDigitLater", {{"\x1b", 0ms}, {"0", 40ms}}, {key::Esc, "0"}},
         TimedCase{"DoubleEsc", {{"\x1b\x1b", 0ms}}, {key::Esc, key::Esc}},
-        // Typed ahead or joined by a slow link, Esc and then a key stay two keys.
-        TimedCase{"EscAndF1Together", {{"\x1b\x1bOP", 0ms}}, {key::Esc, key::F1}},
-        TimedCase{"EscAndArrowTogether", {{"\x1b\x1b[A", 0ms}}, {key::Esc, key::Up}},
+        // Esc joined at once to a key's sequence is that key with Alt; apart they are two keys.
+        TimedCase{"EscAndF1Together", {{"\x1b\x1bOP", 0ms}}, {key::Extended(104)}},
+        TimedCase{"EscAndArrowTogether", {{"\x1b\x1b[A", 0ms}}, {key::Extended(152)}},
         TimedCase{"EscThenArrowLater", {{"\x1b", 0ms}, {"\x1b[A", 40ms}}, {key::Esc, key::Up}},
-        TimedCase{"UnfinishedCsiIsRefused", {{"\x1b[1;", 0ms}, {"A", 30ms}}, {key::Refused, "A"}},
+        TimedCase{
+            "AltArrowSplitAfterEscEsc", {{"\x1b\x1b", 0ms}, {"[A", 10ms}}, {key::Extended(152)}},
+        TimedCase{"UnfinishedCsiIsRefused", {{"\x1b[1;", 0ms}, {"A", 30ms}}, {key::Refused}},
         TimedCase{"LoneSs3IntroducerIsAltO", {{"\x1bO", 0ms}}, {key::Extended(24)}},
         TimedCase{"Utf8Split", {{"\xc3", 0ms}, {"\xa9", 5ms}}, {"\x82"}},
         TimedCase{"Latin1LeadAloneAfterWait", {{"\xe9", 0ms}}, {"\x82"}},
         TimedCase{"Utf8TailTooLateIsLatin1", {{"\xe9", 0ms}, {"\xa3", 30ms}}, {"\x82", "\x9c"}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A key whose bytes come apart: the wait starts again with each byte, so a
+// key is whole however slowly it comes, as long as no pause is longer than
+// the wait; a sequence once begun is never typed, its late rest is dropped.
+INSTANTIATE_TEST_SUITE_P(
+    StraddlingTheWait, TimedBytes,
+    ::testing::Values(
+        TimedCase{"LeftAt20msSteps", {{"\x1b", 0ms}, {"[", 20ms}, {"D", 40ms}}, {key::Left}},
+        TimedCase{"F10At20msSteps",
+                  {{"\x1b", 0ms}, {"[", 20ms}, {"2", 40ms}, {"1", 60ms}, {"~", 80ms}},
+                  {key::F10}},
+        TimedCase{"CtrlLeftAt20msSteps",
+                  {{"\x1b", 0ms}, {"[1", 20ms}, {";", 40ms}, {"5", 60ms}, {"D", 80ms}},
+                  {key::CtrlLeft}},
+        TimedCase{"F10At150msStepsWithEscDelay200",
+                  {{"\x1b", 0ms}, {"[", 120ms}, {"2", 270ms}, {"1", 420ms}, {"~", 550ms}},
+                  {key::F10},
+                  200ms},
+        TimedCase{"CtrlLeftAt250msStepsWithEscDelay400",
+                  {{"\x1b[", 0ms}, {"1;", 250ms}, {"5", 500ms}, {"D", 750ms}},
+                  {key::CtrlLeft},
+                  400ms},
+        TimedCase{"AltF10At20msSteps",
+                  {{"\x1b", 0ms}, {"\x1b", 20ms}, {"[21", 40ms}, {"~", 60ms}},
+                  {key::Extended(113)}},
+        TimedCase{"LeftTailAfterTheWait", {{"\x1b[", 0ms}, {"D", 30ms}}, {key::Refused}},
+        TimedCase{"F10TailAfterTheWait", {{"\x1b[2", 0ms}, {"1~", 40ms}}, {key::Refused}},
+        TimedCase{"CtrlLeftTailAfterTheWait", {{"\x1b[1;5", 0ms}, {"D", 50ms}}, {key::Refused}},
+        TimedCase{"F1Ss3TailAfterTheWait", {{"\x1bO", 0ms}, {"P", 30ms}}, {key::Extended(24)}},
+        TimedCase{"AltF10TailAfterTheWait", {{"\x1b\x1b[", 0ms}, {"21~", 40ms}}, {key::Refused}},
+        TimedCase{"TailThenTyping",
+                  {{"\x1b[", 0ms}, {"21~", 130ms}, {"ab", 140ms}},
+                  {key::Refused, "a", "b"},
+                  100ms},
+        TimedCase{
+            "TypingAfterTheLateWindow", {{"\x1b[1;", 0ms}, {"x", 600ms}}, {key::Refused, "x"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // A slow link: the rest of a key arriving after its Esc was already taken is
@@ -518,7 +598,7 @@ TEST(BracketedPaste, ALargePasteKeepsABoundedTextAndCostsLittle) {
 // pending once every wait is over, and nothing is read out of bounds.
 TEST(KeyDecoderRobustness, AnyBytesDrainToKeys) {
   static const char kBytes[] =
-      "\x1b\x1b\x1b[[O;~^$@0123456789ABCDHPZabcd\r\n\x7f\0\xc3\xa9\xe2\x82\xac\xf0\x9f\xff";
+      "\x1b\x1b\x1b[[O;~^$@?0123456789ABCDHPZabcdy\r\n\x7f\0\xc3\xa9\xe2\x82\xac\xf0\x9f\xff";
   const std::string alphabet(kBytes, sizeof kBytes - 1);
   std::uint32_t seed = 12345;
   auto next = [&seed](std::uint32_t n) {
@@ -537,7 +617,8 @@ TEST(KeyDecoderRobustness, AnyBytesDrainToKeys) {
       now += std::chrono::milliseconds(next(60));
       decoder.Feed(bytes, now);
       for (const std::string& k : Drain(decoder, now)) {
-        EXPECT_TRUE(k.size() == 1 || key::IsExtended(k) || key::IsPaste(k)) << Name(k);
+        EXPECT_TRUE(k.size() == 1 || key::IsExtended(k) || key::IsPaste(k) || key::IsReport(k))
+            << Name(k);
       }
     }
     Drain(decoder, now + 10s);

@@ -84,6 +84,8 @@ TEST(TerminalProfile, ChoosesGlyphsForTheLocaleAndTheTerminal) {
   lineDrawing.acsc = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
   TerminalCapabilities doubleLines = lineDrawing;
   doubleLines.acsc += "C\xc9";
+  TerminalCapabilities blocks = lineDrawing;  // the Linux console's and screen's set
+  blocks.acsc += "00hh";
   TerminalCapabilities plain;
   plain.utf8 = false;
   struct Case {
@@ -103,6 +105,13 @@ TEST(TerminalProfile, ChoosesGlyphsForTheLocaleAndTheTerminal) {
            Case{"vertical line", lineDrawing, 179, "x", true},
            Case{"bottom right", lineDrawing, 217, "j", true},
            Case{"stand-in for e acute", lineDrawing, 130, "e", false},
+           // The graphics sets' fillers: shade and block stay apart.
+           Case{"medium shade as checkerboard", lineDrawing, 177, "a", true},
+           Case{"light shade as checkerboard", lineDrawing, 176, "a", true},
+           Case{"light shade as board", blocks, 176, "h", true},
+           Case{"block without one", lineDrawing, 219, "#", false},
+           Case{"block listed", blocks, 219, "0", true},
+           Case{"no line drawing: shade", plain, 177, "#", false},
            Case{"no line drawing: corner", plain, 201, "+", false},
            Case{"no line drawing: vertical", plain, 186, "|", false},
            Case{"no line drawing: horizontal", plain, 205, "-", false},

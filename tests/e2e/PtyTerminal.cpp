@@ -96,8 +96,10 @@ PtyTerminal::PtyTerminal(const PtyOptions& options) {
   argv.push_back(nullptr);
 
   struct winsize size {};
-  size.ws_row = static_cast<unsigned short>(options.rows);
-  size.ws_col = static_cast<unsigned short>(options.columns);
+  if (options.sized) {
+    size.ws_row = static_cast<unsigned short>(options.rows);
+    size.ws_col = static_cast<unsigned short>(options.columns);
+  }
   child_ = ::forkpty(&master_, nullptr, nullptr, &size);
   if (child_ < 0) throw std::runtime_error("forkpty failed");
   if (child_ == 0) {
@@ -116,6 +118,7 @@ PtyTerminal::PtyTerminal(const PtyOptions& options) {
   vterm_screen_set_callbacks(screen_, &kCallbacks, &props_);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
+  vterm_input_write(vterm_, options.found.data(), options.found.size());
 }
 
 PtyTerminal::~PtyTerminal() {

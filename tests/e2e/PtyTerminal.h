@@ -24,7 +24,9 @@ struct PtyOptions {
   std::string term = "xterm-256color";
   int rows = 25;
   int columns = 80;
+  bool sized = true;  // false: the kernel's size of the pty stays 0 x 0 (a serial line)
   std::vector<std::string> environment;  // "NAME=value", on top of a small clean environment
+  std::string found;  // bytes the emulator takes before the program's: the state it finds
 };
 
 // What the terminal was told besides the cells, kept by libvterm's callbacks.

@@ -75,6 +75,8 @@ int PaletteIndex(const VTermColor& colour, bool foreground) {
 char32_t Shows(const Glyph& glyph) {
   if (glyph.lineDrawing) {
     switch (glyph.bytes[0]) {
+      case 'a':
+        return U'▒';
       case 'j':
         return U'┘';
       case 'k':
@@ -141,14 +143,22 @@ void PrintTo(const Terminal& t, std::ostream* os) { *os << t.name; }
 class RendererOnEmulator : public ::testing::TestWithParam<Terminal> {
  protected:
   // What differs between the emulator and the surface, or empty.
+  // (Where the terminal cannot shape the cursor, a block cursor brings the
+  // insert mark into the bottom row.)
   std::string Difference(const Emulator& emulator, const TerminalCapabilities& caps,
                          const TerminalProfile& profile, const Surface& surface,
-                         const Cursor& cursor) const {
+                         const Cursor& cursor, bool insertMark) const {
     std::ostringstream out;
     for (int row = 0; row < kRows; ++row) {
       for (int column = 0; column < kColumns; ++column) {
         const Cell cell = surface.At(row + 1, column + 1);
-        const Glyph& glyph = profile.GlyphFor(cell.ch);
+        const int markAt = column + 1 - Renderer::kInsertMarkColumn;
+        const bool marked = insertMark && row + 1 == kRows && markAt >= 0 &&
+                            markAt < static_cast<int>(Renderer::kInsertMark.size());
+        const Glyph& glyph = profile.GlyphFor(
+            marked
+                ? static_cast<std::uint8_t>(Renderer::kInsertMark[static_cast<std::size_t>(markAt)])
+                : cell.ch);
         Pen pen = profile.PenFor(cell.attr);
         pen.bold = pen.bold && !caps.bold.empty();
         pen.reverse = pen.reverse && !caps.rev.empty();
@@ -280,7 +290,10 @@ TEST_P(RendererOnEmulator, ShowsEverySurfaceExactly) {
     if (random() % 80 == 0) emulator.Write(renderer.SizeNotice(20, 60));
     const std::string bytes = renderer.Update(surface, cursor);
     emulator.Write(bytes);
-    const std::string difference = Difference(emulator, *caps, profile, surface, cursor);
+    const bool insertMark =
+        cursor.visible && cursor.shape == CursorShape::Block && profile.Cursor().block.empty();
+    const std::string difference =
+        Difference(emulator, *caps, profile, surface, cursor, insertMark);
     ASSERT_EQ(difference, "") << "update " << update << ", bytes: " << Escaped(bytes);
   }
 }

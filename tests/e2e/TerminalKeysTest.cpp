@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <vterm.h>
 
 #include <chrono>
 #include <map>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,13 +87,14 @@ TEST_P(OnTerminal, FieldKeysEditAsTyped) {
 
 // At the main menu Esc and F1 only draw the menu again and PgDn is refused
 // with the bell; the "x" after them rings once more to show all was read.
+// (Esc comes last: joined at once to a key's sequence it makes an Alt key.)
 TEST_P(OnTerminal, MenuKeysKeepTheMenu) {
   PtyTerminal& t = Start(GetParam().term);
   ASSERT_TRUE(WaitForMenu());
   ASSERT_TRUE(t.WaitQuiet(50ms));
   const int bells = t.Bells();
   const std::size_t bytes = t.BytesReceived();
-  for (const std::string& key : {std::string("\x1b"), Key("kf1"), Key("knp")}) t.Send(key);
+  for (const std::string& key : {Key("kf1"), Key("knp"), std::string("\x1b")}) t.Send(key);
   EXPECT_TRUE(t.WaitUntil([&] { return t.Bells() >= bells + 1; }));
   EXPECT_TRUE(t.WaitQuiet(100ms));
   t.Send("x");  // alone: refused keys read together ring once
@@ -167,16 +170,17 @@ TEST_F(TerminalSession, ControlKeysInAFieldAreKeys) {
   EXPECT_EQ(entries[1], "Sale Cat #Y");
 }
 
-// Whether the last word the program sent on private mode n turned it on.
+// Whether the last word the program sent on private mode n turned it on
+// ("ESC [ ? a ; n h"; l or r leave it off or as saved).
 bool ModeLeftOn(const std::string& output, int n) {
-  const std::string mode = "\x1b[?" + std::to_string(n);
-  const std::size_t on = output.rfind(mode + "h");
-  if (on == std::string::npos) return false;
-  for (const char* end : {"l", "r"}) {
-    const std::size_t off = output.rfind(mode + end);
-    if (off != std::string::npos && off > on) return false;
+  static const std::regex sequence("\x1b\\[\\?([0-9;]+)([hlr])");
+  const std::string number = std::to_string(n);
+  bool on = false;
+  for (std::sregex_iterator it(output.begin(), output.end(), sequence), end; it != end; ++it) {
+    const std::string numbers = ";" + (*it)[1].str() + ";";
+    if (numbers.find(";" + number + ";") != std::string::npos) on = (*it)[2] == "h";
   }
-  return true;
+  return on;
 }
 
 // Modified keys as xterm sends them: Ctrl-Home, Ctrl-Up and F11 end a field
@@ -290,6 +294,95 @@ TEST_F(TerminalSession, APasteIsTextForTheFieldNeverCommands) {
   EXPECT_FALSE(ModeLeftOn(t.Output(), 2004));
   EXPECT_FALSE(ModeLeftOn(t.Output(), 1036));
   EXPECT_FALSE(ModeLeftOn(t.Output(), 1039));
+}
+
+// Over a slow link (ESCDELAY=400): a key whose bytes come 150 ms apart is
+// that key (here Shift-Left, which is Left); the rest of one that comes after
+// the wait is dropped with one bell, never typed; Esc joined to F10 (rxvt,
+// PuTTY) is Alt-F10, which ends a field and only sounds the tone at the menu.
+TEST_F(TerminalSession, LateAndDoubledKeys) {
+  PtyTerminal& t = Start("xterm-256color", {"ESCDELAY=400"});
+  ASSERT_TRUE(WaitForMenu());
+  t.Send("C");
+  ASSERT_TRUE(WaitForCategories());
+  t.Send(kHome + kCtrlEnd + "ab");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.CursorColumn() == kCategoryColumn + 2; }));
+  for (const char* byte : {"\x1b", "[", "1", ";", "2", "D"}) {
+    t.Send(byte);
+    std::this_thread::sleep_for(150ms);
+  }
+  ASSERT_TRUE(t.WaitQuiet(300ms));
+  EXPECT_EQ(t.CursorColumn(), kCategoryColumn + 1) << "Left moved the cursor";
+  const int bells = t.Bells();
+  t.Send("\x1b[");
+  std::this_thread::sleep_for(600ms);
+  t.Send("D");
+  ASSERT_TRUE(t.WaitQuiet(300ms));
+  EXPECT_EQ(t.Bells(), bells + 1);
+  EXPECT_EQ(t.Text(8, kCategoryColumn, 4), "ab--") << t.ScreenText();
+  EXPECT_EQ(t.CursorColumn(), kCategoryColumn + 1);
+
+  t.Send("\x1b\x1b[21~");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.CursorRow() == 9; })) << t.ScreenText();
+  t.Send(kF1);
+  ASSERT_TRUE(WaitForMenu());
+  ASSERT_TRUE(t.WaitQuiet(50ms));
+  t.Send("\x1b\x1b[21~");
+  EXPECT_TRUE(t.WaitUntil([&] { return t.Bells() == bells + 2; }));
+  ASSERT_TRUE(t.WaitQuiet(100ms));
+  EXPECT_TRUE(MenuShown()) << t.ScreenText();
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "QX.SEEN"));
+  std::vector<std::string> entries;
+  ASSERT_TRUE(SaveAndStartQx(kF10, entries));
+  EXPECT_EQ(entries[1], "ab");
+}
+
+// Insert and overwrite stay distinguishable: where the terminal can shape the
+// cursor (xterm) only the shape changes, never a cell; a vt220 cannot, and
+// shows INSERT in the bottom row while insert is on.
+TEST_F(TerminalSession, InsertModeIsVisibleOnEveryTerminal) {
+  for (const std::string term : {"vt220", "xterm-256color"}) {
+    PtyTerminal& t = Start(term);
+    ASSERT_TRUE(WaitForMenu()) << term;
+    t.Send("C");
+    ASSERT_TRUE(WaitForCategories()) << term;
+    ASSERT_TRUE(t.WaitQuiet(100ms));
+    const std::string overwrite = t.ScreenText();
+    const int overwriteShape = t.CursorShape();
+    t.Send(kInsert);
+    ASSERT_TRUE(t.WaitQuiet(100ms));
+    const std::string insert = t.ScreenText();
+    if (term == "vt220") {
+      EXPECT_EQ(t.Text(25, 38, 6), "INSERT") << insert;
+      EXPECT_EQ(insert.substr(0, insert.rfind('\n', insert.size() - 2)),
+                overwrite.substr(0, overwrite.rfind('\n', overwrite.size() - 2)))
+          << "only the bottom row changes";
+    } else {
+      EXPECT_EQ(insert, overwrite);
+      EXPECT_EQ(overwriteShape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+      EXPECT_EQ(t.CursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+    }
+    t.Send(kInsert);
+    ASSERT_TRUE(t.WaitQuiet(100ms));
+    EXPECT_EQ(t.ScreenText(), overwrite) << term;
+  }
+}
+
+// Bracketed paste is put back as the terminal (libvterm answers the question)
+// says it was found: on where it was on, off where it was off.
+TEST_F(TerminalSession, BracketedPasteIsPutBackAsFound) {
+  for (const bool wasOn : {false, true}) {
+    PtyOptions options;
+    options.program = CNF_BINARY;
+    options.folder = folder_.string();
+    options.found = wasOn ? "\x1b[?2004h" : "";
+    terminal_ = std::make_unique<PtyTerminal>(options);
+    ASSERT_TRUE(WaitForMenu());
+    EXPECT_TRUE(ModeLeftOn(terminal_->Output(), 2004));
+    std::vector<std::string> entries;
+    ASSERT_TRUE(SaveAndStartQx(kF10, entries));
+    EXPECT_EQ(ModeLeftOn(terminal_->Output(), 2004), wasOn) << (wasOn ? "found on" : "found off");
+  }
 }
 
 // Terminals that do not know the modes get none of their bytes.

@@ -121,6 +121,55 @@ TEST_F(TerminalSession, KeysDoNothingWhileTheTerminalIsTooSmall) {
   EXPECT_TRUE(WaitForMenu());
 }
 
+struct UnsizedCase {
+  const char* name;
+  const char* term;
+  std::vector<std::string> environment;
+  bool menu;  // else the size message, and keys do nothing
+};
+
+void PrintTo(const UnsizedCase& c, std::ostream* os) { *os << c.name; }
+
+class UnsizedTerminal : public TerminalSession,
+                        public ::testing::WithParamInterface<UnsizedCase> {};
+
+// A pseudo-terminal whose kernel size is 0 x 0: the size is taken from LINES
+// and COLUMNS, then from terminfo, and the size rule applies to that. A vt220
+// has 24 lines: E C C Y must not erase CUSTOMER.DTA on a screen nobody sees.
+TEST_P(UnsizedTerminal, SizeFromTheEnvironmentOrTerminfo) {
+  const UnsizedCase& c = GetParam();
+  test::WriteBytes((folder_ / "CUSTOMER.DTA").string(), "customers");
+  PtyOptions options;
+  options.program = CNF_BINARY;
+  options.folder = folder_.string();
+  options.term = c.term;
+  options.sized = false;
+  options.environment = c.environment;
+  terminal_ = std::make_unique<PtyTerminal>(options);
+  PtyTerminal& t = *terminal_;
+  if (c.menu) {
+    ASSERT_TRUE(WaitForMenu());
+    return;
+  }
+  ASSERT_TRUE(t.WaitUntil([&] {
+    return t.ScreenText().find("this one is 80 x 24.") != std::string::npos;
+  })) << t.ScreenText();
+  t.Send("ecc");
+  t.Send("y");
+  ASSERT_TRUE(t.WaitQuiet(300ms));
+  EXPECT_TRUE(fs::exists(folder_ / "CUSTOMER.DTA"));
+  EXPECT_FALSE(MenuShown()) << t.ScreenText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KernelSizeZero, UnsizedTerminal,
+    ::testing::Values(UnsizedCase{"Vt220FromTerminfo", "vt220", {}, false},
+                      UnsizedCase{"XtermFromTerminfo", "xterm-256color", {}, false},
+                      UnsizedCase{
+                          "Vt220WithLinesAndColumns", "vt220", {"LINES=25", "COLUMNS=80"}, true},
+                      UnsizedCase{"LinesAloneWithTerminfoColumns", "vt220", {"LINES=25"}, true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 // A terminal that cannot grow (a serial terminal of 24 rows) traps nobody: Ctrl-C
 // leaves, the terminal whole, the settings file as it was, QX not started.
 TEST_F(TerminalSession, CtrlCLeavesWhileTheTerminalIsTooSmall) {
@@ -162,22 +211,23 @@ TEST_F(TerminalSession, KeysTypedBeforeTheFirstScreenAreDropped) {
   EXPECT_TRUE(fs::exists(folder_ / "QX.CNF"));
 }
 
-// A terminal without an alternate screen keeps the program's last screen: what
-// follows (here the report that QX cannot start) begins on its last row, not in
-// the middle of the menu.
-TEST_F(TerminalSession, WhatFollowsBeginsOnTheLastRowWithoutAnAlternateScreen) {
-  PtyTerminal& t = Start("linux");
-  ASSERT_TRUE(WaitForMenu());
-  t.Send(kF10);  // no QX anywhere: the start fails and says so
-  const auto status = t.WaitExit();
-  ASSERT_TRUE(status);
-  EXPECT_EQ(Describe(*status), "exit 127");
-  t.WaitQuiet(100ms);
-  int reportRow = 0;
-  for (int row = 1; row <= 25; ++row) {
-    if (t.Row(row).find("cannot start QX") != std::string::npos) reportRow = row;
+// A terminal without an alternate screen is left clean for what follows: the
+// menu is gone and the report that QX cannot start is there to read.
+TEST_F(TerminalSession, LeftCleanWithoutAnAlternateScreenTheReportReadable) {
+  for (const std::string term : {"linux", "vt220"}) {
+    PtyTerminal& t = Start(term);
+    ASSERT_TRUE(WaitForMenu()) << term;
+    t.Send(kF10);  // no QX anywhere: the start fails and says so
+    const auto status = t.WaitExit();
+    ASSERT_TRUE(status) << term;
+    EXPECT_EQ(Describe(*status), "exit 127") << term;
+    t.WaitQuiet(100ms);
+    EXPECT_FALSE(t.AltScreen()) << term;
+    const std::string screen = t.ScreenText();
+    EXPECT_EQ(screen.find("Exit Configure"), std::string::npos) << term << ":\n" << screen;
+    EXPECT_EQ(screen.find(kPrompt), std::string::npos) << term << ":\n" << screen;
+    EXPECT_NE(t.Row(1).find("cannot start QX"), std::string::npos) << term << ":\n" << screen;
   }
-  EXPECT_GE(reportRow, 24) << t.ScreenText();
 }
 
 class DeadlySignal : public TerminalSession, public ::testing::WithParamInterface<int> {};

@@ -93,6 +93,26 @@ TEST_F(TerminalSession, FramesUseLineDrawingOutsideUtf8) {
   EXPECT_EQ(t.Text(9, 7, 18), "CATEGORIES - SALES");
 }
 
+// Outside UTF-8 the graphics sets' samples stay apart: A's shade is the
+// line-drawing set's checkerboard, B's block a '#'.
+TEST_F(TerminalSession, GraphicsSetsStayApartOutsideUtf8) {
+  PtyTerminal& t = Start("xterm-256color", {"LANG=C", "LC_ALL=C"});
+  ASSERT_TRUE(t.WaitUntil([&] { return t.CursorRow() == 20 && t.CursorColumn() == 61; }))
+      << t.ScreenText();
+  t.Send("pgc");
+  ASSERT_TRUE(t.WaitUntil([&] {
+    return t.Text(6, 24, 35) == "MAKE YOUR SELECTION (A/B/C/D/E/F): " && t.CursorRow() == 6;
+  })) << t.ScreenText();
+  std::string shade;
+  std::string block;
+  for (int i = 0; i < 28; ++i) {
+    shade += "▒";
+    block += "#";
+  }
+  EXPECT_EQ(t.Text(13, 8, 28), shade) << t.ScreenText();
+  EXPECT_EQ(t.Text(17, 8, 28), block) << t.ScreenText();
+}
+
 // Outside UTF-8, a name holding a byte the terminal cannot show (CP437 130,
 // "é") shows a plain stand-in in its place, and the byte itself is saved as it was.
 TEST_F(TerminalSession, HighByteShowsAStandInAndIsSavedAsItWas) {

@@ -205,17 +205,26 @@ class RealTerminal : public ::testing::Test {
             "SCREENDIR=" + (folder_ / "screens").string()};
   }
 
+  static std::string Title() { return "cnf-realterm-" + std::to_string(::getpid()); }
+
   // Starts xterm with its default resources, running inside it the program
-  // (through "through", e.g. GNU screen, when given), and waits until the
-  // program has the terminal in raw mode and xterm has the keyboard focus.
-  ::testing::AssertionResult StartInXterm(const std::vector<std::string>& through = {}) {
-    const std::string title = "cnf-realterm-" + std::to_string(::getpid());
-    std::vector<std::string> argv = {
-        "xterm", "-geometry", "80x25", "-title",
-        title,   "-l",        "-lf",   (folder_ / "xterm.log").string(),
-        "-e"};
+  // (through "through", e.g. GNU screen, when given; by the shell's script,
+  // in which "$0" is the program), and waits until the program has the
+  // terminal in raw mode and xterm has the keyboard focus.
+  ::testing::AssertionResult StartInXterm(const std::vector<std::string>& through = {},
+                                          const std::string& script = "exec \"$0\"") {
+    return StartIn({"xterm", "-geometry", "80x25", "-title", Title(), "-l", "-lf",
+                    (folder_ / "xterm.log").string(), "-e"},
+                   through, script);
+  }
+
+  // The same in another terminal, started by terminal (its command line up to -e).
+  ::testing::AssertionResult StartIn(std::vector<std::string> argv,
+                                     const std::vector<std::string>& through = {},
+                                     const std::string& script = "exec \"$0\"") {
+    const std::string title = Title();
     argv.insert(argv.end(), through.begin(), through.end());
-    argv.insert(argv.end(), {"sh", "-c", "echo $$ > program.pid; exec \"$0\"", CNF_BINARY});
+    argv.insert(argv.end(), {"sh", "-c", "echo $$ > program.pid; " + script, CNF_BINARY});
     terminal_ = Child(argv, Environment(), folder_, folder_ / "xterm.out");
 
     const auto end = Clock::now() + 15s;
@@ -335,6 +344,118 @@ TEST_F(RealTerminal, ScreenInXtermEditingKeysAndItsCtrlA) {
   EXPECT_EQ(entries[2], "aQbc d");
   EXPECT_EQ(entries[3], "Sale Cat #3");
 }
+
+// rxvt-unicode sends Alt with a key as Esc and the key's sequence: Alt-F10
+// ends a field like any Alt-function key, and at the menu it only sounds the
+// tone; F10 alone still saves and starts QX.
+TEST_F(RealTerminal, RxvtAltF10IsAltNotEscAndF10) {
+  if (!RunCommand({"sh", "-c", "command -v urxvt"}, Environment(), folder_)) {
+    GTEST_SKIP() << "rxvt-unicode is not installed";
+  }
+  ASSERT_TRUE(StartIn({"urxvt", "-geometry", "80x25", "-title", Title(), "-e"}));
+  Press({"C", "Home", "ctrl+End"});
+  Type("X");
+  Press({"alt+F10", "Home", "ctrl+End"});
+  Type("Y");
+  Press({"alt+Left", "Home", "ctrl+End"});
+  Type("Z");
+  Press({"F1", "alt+F10"});
+  std::this_thread::sleep_for(500ms);
+  EXPECT_FALSE(fs::exists(folder_ / "QX.SEEN")) << "Alt-F10 at the menu saved and started QX";
+  Press({"F10"});
+  std::vector<std::string> entries;
+  ASSERT_TRUE(QxRan(entries));
+  EXPECT_EQ(entries[1], "X");
+  EXPECT_EQ(entries[2], "Y");
+  EXPECT_EQ(entries[3], "Z");
+}
+
+struct FoundModes {
+  const char* name;
+  const char* before;  // what the shell sets before the program starts
+  const char* after;   // the states xterm reports for 1036, 1039 and 2004 after it
+};
+
+void PrintTo(const FoundModes& c, std::ostream* os) { *os << c.name; }
+
+class XtermModes : public RealTerminal, public ::testing::WithParamInterface<FoundModes> {};
+
+// xterm's Alt modes and bracketed paste are put back as the program found
+// them; QX, started after it, asks xterm for their states.
+TEST_P(XtermModes, PutBackAsFound) {
+  const FoundModes& c = GetParam();
+  std::ofstream(folder_ / "QX") << "#!/bin/sh\nstty raw -echo min 0 time 5\n"
+                                   "printf '\\033[?1036$p\\033[?1039$p\\033[?2004$p\\033[c'\n"
+                                   "cat > MODES.SEEN\ncp QX.CNF QX.SEEN\n";
+  ASSERT_TRUE(StartInXterm({}, std::string("printf '") + c.before + "'; exec \"$0\""));
+  Press({"F10"});
+  std::vector<std::string> entries;
+  ASSERT_TRUE(QxRan(entries));
+  std::ifstream in(folder_ / "MODES.SEEN", std::ios::binary);
+  std::stringstream answers;
+  answers << in.rdbuf();
+  std::string states;
+  for (const char* mode : {"1036", "1039", "2004"}) {
+    const std::string answer = std::string("\x1b[?") + mode + ";";
+    const std::size_t at = answers.str().find(answer);
+    states += at == std::string::npos ? '?' : answers.str()[at + answer.size()];
+  }
+  EXPECT_EQ(states, c.after) << "1036, 1039, 2004 (1 set, 2 reset)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, XtermModes,
+                         ::testing::Values(FoundModes{"PasteAndMetaOn", "\\033[?2004h\\033[?1036h",
+                                                      "121"},
+                                           FoundModes{"AllOff", "\\033[?2004l\\033[?1036l", "222"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+struct ScreenExit {
+  const char* name;
+  bool qx;            // a QX that shows a line and waits, or none at all
+  const char* shown;  // what stays on the screen's first row
+};
+
+void PrintTo(const ScreenExit& c, std::ostream* os) { *os << c.name; }
+
+class ScreenWithoutAlternateScreen : public RealTerminal,
+                                     public ::testing::WithParamInterface<ScreenExit> {};
+
+// GNU screen as it comes has no alternate screen: the program leaves it
+// clean, QX's first line at the top and no menu beside it; the report that
+// QX cannot start stays readable.
+TEST_P(ScreenWithoutAlternateScreen, LeftCleanForWhatFollows) {
+  const ScreenExit& c = GetParam();
+  fs::remove(folder_ / "QX");
+  if (c.qx) {
+    std::ofstream(folder_ / "QX") << "#!/bin/sh\necho QX-STARTED\nexec sleep 60\n";
+    fs::permissions(folder_ / "QX", fs::perms::owner_all);
+  }
+  ASSERT_TRUE(StartInXterm({"screen", "-c", (folder_ / "screenrc").string(), "-S", "cnf"},
+                           "\"$0\"; exec sleep 60"));
+  Press({"F10"});
+  const fs::path copy = folder_ / "hardcopy";
+  std::string shown;
+  const auto end = Clock::now() + 10s;
+  while (shown.find(c.shown) == std::string::npos && Clock::now() < end) {
+    std::this_thread::sleep_for(100ms);
+    fs::remove(copy);
+    RunCommand({"screen", "-S", "cnf", "-X", "hardcopy", copy.string()}, Environment(), folder_);
+    std::this_thread::sleep_for(100ms);
+    std::ifstream in(copy, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    shown = text.str();
+  }
+  EXPECT_EQ(shown.substr(0, shown.find('\n')).find(c.shown), 0u) << shown;
+  EXPECT_EQ(shown.find("Exit Configure"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Enter '1st LETTER'"), std::string::npos) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(QxStart, ScreenWithoutAlternateScreen,
+                         ::testing::Values(ScreenExit{"QxStarts", true, "QX-STARTED"},
+                                           ScreenExit{"QxCannotStart", false,
+                                                      "cnf-qx21: cannot start QX"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace cnf::realterm
