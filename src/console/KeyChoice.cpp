@@ -1,5 +1,7 @@
 #include "console/KeyChoice.h"
 
+#include <vector>
+
 #include "console/FieldEditor.h"
 #include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
@@ -7,10 +9,15 @@
 
 namespace cnf {
 
-void ChooseKey(Console& console, std::string_view allowed, std::string& lastKey, int& keyResult) {
+void ChooseKey(Console& console, std::string_view allowed, std::string& lastKey, int& keyResult,
+               std::span<const ClickTarget> targets, ScreenClicks screen) {
+  std::vector<ClickTarget> clicks(targets.begin(), targets.end());
+  if (screen == ScreenClicks::kTaken) {
+    clicks.insert(clicks.end(), console.ScreenTargets().begin(), console.ScreenTargets().end());
+  }
   keyResult = kResultAccepted;
   for (;;) {
-    lastKey = console.ReadKey();
+    lastKey = console.ReadKey(clicks);
     if (lastKey == key::Esc) {
       keyResult = kResultEsc;
       return;
