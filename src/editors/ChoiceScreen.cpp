@@ -16,4 +16,11 @@ void DrawChoiceScreen(Console& console, const ChoiceScreen& screen) {
   console.SetColour(colour::kPrompt);
 }
 
+std::vector<ClickTarget> ChoiceTargets(const ChoiceScreen& screen) {
+  std::vector<ClickTarget> targets = PromptLetterTargets(screen.question.row, screen.question.text);
+  targets.push_back(CenteredTarget(screen.options[0].row, screen.options[0].text, "A"));
+  targets.push_back(CenteredTarget(screen.options[1].row, screen.options[1].text, "B"));
+  return targets;
+}
+
 }  // namespace cnf

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/KeyChoice.h"
 #include "console/ScreenPrimitives.h"
@@ -67,7 +68,8 @@ bool ShowWarning(Program& program) {
   for (auto line : kWarningLines) CenterText(console, row++, line);
   console.SetColour(colour::kPrompt);
   CenterText(console, 18, kContinuePrompt);
-  ChooseKey(console, "CQ", program.LastKey, program.KeyResult);
+  ChooseKey(console, "CQ", program.LastKey, program.KeyResult,
+            PromptLetterTargets(18, kContinuePrompt));
   return program.LastKey != "Q";
 }
 
@@ -83,7 +85,11 @@ std::optional<std::string> ChooseFile(Program& program) {
   CenterText(console, 12, kQuitChoice);
   console.SetColour(colour::kPrompt);
   CenterText(console, 14, kWhichPrompt);
-  ChooseKey(console, "CIQ", program.LastKey, program.KeyResult);
+  std::vector<ClickTarget> targets = PromptLetterTargets(14, kWhichPrompt);
+  targets.push_back(CenteredTarget(8, kCustomerChoice, "C"));
+  targets.push_back(CenteredTarget(10, kInvoiceChoice, "I"));
+  targets.push_back(CenteredTarget(12, kQuitChoice, "Q"));
+  ChooseKey(console, "CIQ", program.LastKey, program.KeyResult, targets);
   if (program.LastKey == "Q") return std::nullopt;
   CenterText(console, 20, kGoneForever);
   if (program.LastKey == "C") {
@@ -106,7 +112,11 @@ void EraseDataFiles(Program& program) {
   if (!chosen) return;
   const std::string& name = *chosen;
 
-  ChooseKey(console, "YN", program.LastKey, program.KeyResult);
+  // The question shown on row 18, if any, offers Y and N to the mouse.
+  const std::string_view question = name == kCustomerFile  ? kCustomerQuestion
+                                    : name == kInvoiceFile ? kInvoiceQuestion
+                                                           : std::string_view{};
+  ChooseKey(console, "YN", program.LastKey, program.KeyResult, PromptLetterTargets(18, question));
   if (program.LastKey != "Y") return;
   CenterText(console, 20, kClearResultLine);
 
