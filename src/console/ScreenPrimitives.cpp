@@ -1,7 +1,6 @@
 #include "console/ScreenPrimitives.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "console/Keys.h"
 
@@ -65,8 +64,14 @@ void DrawFooter(Console& console) {
   console.SetColour(colour::kFrame);
 }
 
-ClickTarget CenteredTarget(int row, std::string_view text, std::string key) {
-  return TextTarget(row, CenterColumn(text.size()), text, std::move(key));
+std::vector<ClickTarget> CenteredLineTargets(std::span<const ScreenLine> lines,
+                                             std::string_view letters) {
+  std::vector<ClickTarget> targets;
+  for (std::size_t i = 0; i < lines.size() && i < letters.size(); ++i) {
+    targets.push_back(TextTarget(lines[i].row, CenterColumn(lines[i].text.size()), lines[i].text,
+                                 std::string(1, letters[i])));
+  }
+  return targets;
 }
 
 std::vector<ClickTarget> PromptLetterTargets(int row, std::string_view prompt) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,9 @@ void PrintAt(Console& console, int row, int column, Colour colour, std::string_v
 // The key-help footer on rows 24 and 25; leaves the frame colour (white on black) current.
 // Its "F1 = ..." and "F10 = ..." become the screen's click targets for F1 and F10.
 void DrawFooter(Console& console);
-// The target of a text CenterText draws on the row.
-ClickTarget CenteredTarget(int row, std::string_view text, std::string key);
+// Lines CenterText draws, each the target of its letter in letters.
+std::vector<ClickTarget> CenteredLineTargets(std::span<const ScreenLine> lines,
+                                             std::string_view letters);
 // The letters a prompt centred on the row offers in brackets ("(Y/N)",
 // "(A/B/C/D/E/F)"), each a target of its own letter.
 std::vector<ClickTarget> PromptLetterTargets(int row, std::string_view prompt);

@@ -17,9 +17,10 @@ void DrawChoiceScreen(Console& console, const ChoiceScreen& screen) {
 }
 
 std::vector<ClickTarget> ChoiceTargets(const ChoiceScreen& screen) {
-  std::vector<ClickTarget> targets = PromptLetterTargets(screen.question.row, screen.question.text);
-  targets.push_back(CenteredTarget(screen.options[0].row, screen.options[0].text, "A"));
-  targets.push_back(CenteredTarget(screen.options[1].row, screen.options[1].text, "B"));
+  std::vector<ClickTarget> targets = CenteredLineTargets(screen.options, "AB");
+  for (const ClickTarget& letter : PromptLetterTargets(screen.question.row, screen.question.text)) {
+    targets.push_back(letter);
+  }
   return targets;
 }
 

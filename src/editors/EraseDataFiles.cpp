@@ -34,6 +34,9 @@ constexpr std::string_view kContinuePrompt = "Continue Or Quit? (C/Q): ";
 constexpr std::string_view kCustomerChoice = "CUSTOMER DATA FILE - 'CUSTOMER.DTA'";
 constexpr std::string_view kInvoiceChoice = "INVOICE DATA FILE -- 'INVOICE.DTA'";
 constexpr std::string_view kQuitChoice = "QUIT -- DON'T DELETE ANYTHING";
+// The choices by row, each standing for its letter of "CIQ".
+constexpr std::array<ScreenLine, 3> kFileChoices = {
+    {{8, kCustomerChoice}, {10, kInvoiceChoice}, {12, kQuitChoice}}};
 constexpr std::string_view kWhichPrompt = "Delete Which File? (C/I/Q): ";
 constexpr std::string_view kGoneForever = " Once Erased - Gone Forever ";
 
@@ -80,15 +83,11 @@ std::optional<std::string> ChooseFile(Program& program) {
   DrawTitle(console);
   DrawBox(console, 6, 21, 16, 61);
   console.SetColour(colour::kExplanation);
-  CenterText(console, 8, kCustomerChoice);
-  CenterText(console, 10, kInvoiceChoice);
-  CenterText(console, 12, kQuitChoice);
+  for (const ScreenLine& choice : kFileChoices) CenterText(console, choice.row, choice.text);
   console.SetColour(colour::kPrompt);
   CenterText(console, 14, kWhichPrompt);
-  std::vector<ClickTarget> targets = PromptLetterTargets(14, kWhichPrompt);
-  targets.push_back(CenteredTarget(8, kCustomerChoice, "C"));
-  targets.push_back(CenteredTarget(10, kInvoiceChoice, "I"));
-  targets.push_back(CenteredTarget(12, kQuitChoice, "Q"));
+  std::vector<ClickTarget> targets = CenteredLineTargets(kFileChoices, "CIQ");
+  for (const ClickTarget& letter : PromptLetterTargets(14, kWhichPrompt)) targets.push_back(letter);
   ChooseKey(console, "CIQ", program.LastKey, program.KeyResult, targets);
   if (program.LastKey == "Q") return std::nullopt;
   CenterText(console, 20, kGoneForever);
