@@ -170,19 +170,6 @@ TEST_F(TerminalSession, ControlKeysInAFieldAreKeys) {
   EXPECT_EQ(entries[1], "Sale Cat #Y");
 }
 
-// Whether the last word the program sent on private mode n turned it on
-// ("ESC [ ? a ; n h"; l or r leave it off or as saved).
-bool ModeLeftOn(const std::string& output, int n) {
-  static const std::regex sequence("\x1b\\[\\?([0-9;]+)([hlr])");
-  const std::string number = std::to_string(n);
-  bool on = false;
-  for (std::sregex_iterator it(output.begin(), output.end(), sequence), end; it != end; ++it) {
-    const std::string numbers = ";" + (*it)[1].str() + ";";
-    if (numbers.find(";" + number + ";") != std::string::npos) on = (*it)[2] == "h";
-  }
-  return on;
-}
-
 // Modified keys as xterm sends them: Ctrl-Home, Ctrl-Up and F11 end a field
 // (going on, never back up); a character outside code page 437 rings the
 // bell and types nothing.
