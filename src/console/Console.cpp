@@ -94,4 +94,10 @@ void Console::AddScreenTargets(std::span<const ClickTarget> targets) {
   screenTargets_.insert(screenTargets_.end(), targets.begin(), targets.end());
 }
 
+std::vector<ClickTarget> Console::WithScreenTargets(std::span<const ClickTarget> targets) const {
+  std::vector<ClickTarget> all(targets.begin(), targets.end());
+  all.insert(all.end(), screenTargets_.begin(), screenTargets_.end());
+  return all;
+}
+
 }  // namespace cnf

@@ -92,7 +92,8 @@ class Console {
   // Targets that come with something drawn rather than with a question (the
   // footer's keys); kept until the screen is cleared.
   void AddScreenTargets(std::span<const ClickTarget> targets);
-  std::span<const ClickTarget> ScreenTargets() const { return screenTargets_; }
+  // A question's targets, then the screen's.
+  std::vector<ClickTarget> WithScreenTargets(std::span<const ClickTarget> targets) const;
   // Refused keys read in one burst ring the bell once.
   virtual void Bell() = 0;
   virtual void Tone(int hertz, int ticks) = 0;

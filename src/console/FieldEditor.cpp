@@ -288,8 +288,8 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
   };
 
   // Clicks in the field and on the screen's keys (the footer's F1 and F10).
-  std::vector<ClickTarget> clicks = {field.Cells()};
-  clicks.insert(clicks.end(), console.ScreenTargets().begin(), console.ScreenTargets().end());
+  const ClickTarget cells[] = {field.Cells()};
+  const std::vector<ClickTarget> clicks = console.WithScreenTargets(cells);
 
   for (;;) {
     std::string key = console.ReadKey(clicks);

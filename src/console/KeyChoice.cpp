@@ -11,10 +11,9 @@ namespace cnf {
 
 void ChooseKey(Console& console, std::string_view allowed, std::string& lastKey, int& keyResult,
                std::span<const ClickTarget> targets, ScreenClicks screen) {
-  std::vector<ClickTarget> clicks(targets.begin(), targets.end());
-  if (screen == ScreenClicks::kTaken) {
-    clicks.insert(clicks.end(), console.ScreenTargets().begin(), console.ScreenTargets().end());
-  }
+  const std::vector<ClickTarget> clicks =
+      screen == ScreenClicks::kTaken ? console.WithScreenTargets(targets)
+                                     : std::vector<ClickTarget>(targets.begin(), targets.end());
   keyResult = kResultAccepted;
   for (;;) {
     lastKey = console.ReadKey(clicks);
