@@ -59,12 +59,13 @@ enum Metric {
   kPaste,
   kToNumbers,
   kToMenu,
+  kScreenMouseOff,
   kMetrics
 };
 constexpr std::array<const char*, kMetrics> kMetricNames = {
-    "start-up ms",           "first screen bytes",   "vt220 LANG=C screen", "peak memory KiB",
-    "bytes per typed char",  "insert mid-field",     "backspace mid-field", "100 KB paste bytes",
-    "menu -> numbers bytes", "numbers -> menu bytes"};
+    "start-up ms",           "first screen bytes",    "vt220 LANG=C screen", "peak memory KiB",
+    "bytes per typed char",  "insert mid-field",      "backspace mid-field", "100 KB paste bytes",
+    "menu -> numbers bytes", "numbers -> menu bytes", "screen, CNF_MOUSE=0"};
 
 struct Samples {
   std::vector<double> values;
@@ -88,9 +89,9 @@ struct Contender {
 };
 
 // One process to run per round: cnf-qx21's whole walk, a menu's start-up (on
-// xterm-256color in UTF-8, or only its first screen on a vt220 in LANG=C), or
-// typing into an inputbox.
-enum class Kind { kCnfWalk, kStartUp, kVt220Screen, kTyping };
+// xterm-256color in UTF-8, or only its first screen on a vt220 in LANG=C, or
+// with the mouse kept off), or typing into an inputbox.
+enum class Kind { kCnfWalk, kStartUp, kVt220Screen, kMouseOffScreen, kTyping };
 struct Session {
   Contender* who;
   Kind kind;
@@ -171,6 +172,7 @@ void Run(const Session& session, const Setup& setup, int round) {
       env.push_back(entry);
     }
   }
+  if (session.kind == Kind::kMouseOffScreen) env.push_back("CNF_MOUSE=0");
   auto child = PtyChild::Start(session.argv, env, setup.dir, kRows, kColumns, error);
   if (!child) {
     std::fprintf(stderr, "cnf-bench: %s: %s\n", session.argv[0].c_str(), error.c_str());
@@ -178,7 +180,9 @@ void Run(const Session& session, const Setup& setup, int round) {
   }
   const Burst screen = child->ReadUntilIdle(kStartWaitMs, kIdleMs, kLimitMs, keep);
   const long peakKiB = child->PeakResidentKiB();  // read while the first screen is shown
-  if (session.kind != Kind::kVt220Screen) Dump(setup, session, round, "screen", screen);
+  if (session.kind != Kind::kVt220Screen && session.kind != Kind::kMouseOffScreen) {
+    Dump(setup, session, round, "screen", screen);
+  }
   if (screen.bytes == 0 || screen.ended) {
     if (record) ++who.noScreen;
   } else if (session.kind == Kind::kTyping) {
@@ -186,6 +190,8 @@ void Run(const Session& session, const Setup& setup, int round) {
   } else if (session.kind == Kind::kVt220Screen) {
     Dump(setup, session, round, "vt220-screen", screen);
     if (record) who.samples[kScreenVt220].values.push_back(double(screen.bytes));
+  } else if (session.kind == Kind::kMouseOffScreen) {
+    if (record) who.samples[kScreenMouseOff].values.push_back(double(screen.bytes));
   } else {
     if (record) {
       who.samples[kStartMs].values.push_back(Ms(screen.lastByteNs - child->StartNs()));
@@ -283,6 +289,11 @@ void Report(const std::vector<Contender*>& all, int rounds, const std::string& l
     std::printf("\n");
   }
 
+  if (!cnf.samples[kScreenBytes].Empty() && !cnf.samples[kScreenMouseOff].Empty()) {
+    std::printf("\nthe mouse's mode switch adds %.0f bytes to cnf-qx21's first screen\n",
+                cnf.samples[kScreenBytes].Median() - cnf.samples[kScreenMouseOff].Median());
+  }
+
   const auto& s = cnf.samples;
   auto known = [](const Samples& x) { return !x.Empty(); };
   auto median = [](const Samples& x) { return x.Empty() ? 0.0 : x.Median(); };
@@ -375,6 +386,7 @@ int main(int argc, char** argv) {
       {&dialog, Kind::kVt220Screen, menu("dialog")},
       {&whiptail, Kind::kVt220Screen, menu("whiptail")},
       {&floor, Kind::kVt220Screen, {programs[1]}},
+      {&cnf, Kind::kMouseOffScreen, {programs[0]}},
   };
 
   const std::string loadBefore = LoadAverage();

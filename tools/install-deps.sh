@@ -5,7 +5,7 @@ set -eu
 
 packages="g++ cmake ninja-build pkg-config libncurses-dev libcups2-dev libgtest-dev libvterm-dev
           cups-client cups ghostscript poppler-utils clang libclang-rt-14-dev groff-base man-db
-          xvfb xterm xdotool screen tmux rxvt-unicode e2fsprogs acl attr util-linux dpkg-dev file lintian
+          xvfb xterm xdotool xclip screen tmux rxvt-unicode e2fsprogs acl attr util-linux dpkg-dev file lintian
           bash-completion ansible-core locales $*"
 
 missing=""

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/FailureNotice.h"
 #include "app/SettingsListing.h"
@@ -26,34 +27,29 @@ namespace {
 constexpr std::string_view kTitle = " C O N F I G U R E   O R V O   M A X I ";
 constexpr std::string_view kSaveNote =
     "(All Settings Are SAVED To \"QX.CNF\" During Exit With F-10 Key)";
-constexpr std::array<std::string_view, 9> kMenuLines = {
-    "CATEGORIES - SALES Rename Sales Categories On Screens & Forms",
-    "DEFAULT LIST ----- Print A List Of All Current Default Settings",
-    "ERASE DATA FILES - Delete Either/Both Customer & Invoice DATA Files",
-    "LABOR TAX -------- Sales Tax Charges (Yes/No) On LABOR Charges",
-    "NUMBERS ---------- Sales Tax Rate, Inv#/Cust#, Num Printed Invoices",
-    "PRINTED OUTPUT---- Select Methods Of Printing Invoices & Statements",
-    "RESET DEFAULTS --- Reset Everything To It's Original Default Status",
-    "SHIPPING TAX ----- Sales Tax Charges (Yes/No) On SHIPPING Charges",
-    "TERMS & COND ----- Enter Your Own Terms For Payment Of Invoices",
-};
 constexpr std::string_view kPrompt = " Enter '1st LETTER' Of Your Selection: ";
 
-// The selections by their first letter; the letters the menu takes are these.
+// The selections by their first letter, each on its line of the menu from
+// row 9; the letters the menu takes are these.
 struct Selection {
   char letter;
+  std::string_view line;
   void (*run)(Program&);
 };
+constexpr int kFirstLineRow = 9;
+constexpr int kLineColumn = 7;
 constexpr std::array<Selection, 9> kSelections = {{
-    {'C', RenameSalesCategories},
-    {'D', PrintSettingsList},
-    {'E', EraseDataFiles},
-    {'L', SetLaborTax},
-    {'N', SetStartingNumbers},
-    {'P', SetUpPrintedOutput},
-    {'R', ResetToDefaults},
-    {'S', SetShippingTax},
-    {'T', CustomizeTerms},
+    {'C', "CATEGORIES - SALES Rename Sales Categories On Screens & Forms", RenameSalesCategories},
+    {'D', "DEFAULT LIST ----- Print A List Of All Current Default Settings", PrintSettingsList},
+    {'E', "ERASE DATA FILES - Delete Either/Both Customer & Invoice DATA Files", EraseDataFiles},
+    {'L', "LABOR TAX -------- Sales Tax Charges (Yes/No) On LABOR Charges", SetLaborTax},
+    {'N', "NUMBERS ---------- Sales Tax Rate, Inv#/Cust#, Num Printed Invoices",
+     SetStartingNumbers},
+    {'P', "PRINTED OUTPUT---- Select Methods Of Printing Invoices & Statements",
+     SetUpPrintedOutput},
+    {'R', "RESET DEFAULTS --- Reset Everything To It's Original Default Status", ResetToDefaults},
+    {'S', "SHIPPING TAX ----- Sales Tax Charges (Yes/No) On SHIPPING Charges", SetShippingTax},
+    {'T', "TERMS & COND ----- Enter Your Own Terms For Payment Of Invoices", CustomizeTerms},
 }};
 constexpr std::array<char, kSelections.size()> kLetters = [] {
   std::array<char, kSelections.size()> letters{};
@@ -95,9 +91,21 @@ void DrawMainMenu(Console& console) {
   PrintAt(console, 4, 19, colour::kTitleBand, kBlanks43);
   PrintAt(console, 4, 21, colour::kTitle, kTitle);
   PrintAt(console, 7, 9, colour::kExplanation, kSaveNote);
-  int row = 9;
-  for (auto line : kMenuLines) PrintAt(console, row++, 7, colour::kMenuLine, line);
+  int row = kFirstLineRow;
+  for (const Selection& selection : kSelections) {
+    PrintAt(console, row++, kLineColumn, colour::kMenuLine, selection.line);
+  }
   PromptBox(console, kPrompt);
+}
+
+// A click on a selection's line is its letter.
+std::vector<ClickTarget> MenuTargets() {
+  std::vector<ClickTarget> targets;
+  int row = kFirstLineRow;
+  for (const Selection& selection : kSelections) {
+    targets.push_back(TextTarget(row++, kLineColumn, selection.line, {selection.letter}));
+  }
+  return targets;
 }
 
 // The red panel of the failure notice with a question; true when the answer is Y.
@@ -108,7 +116,7 @@ bool OverwriteConfirmed(Console& console) {
   CenterText(console, 11, kChangedAdvice);
   CenterText(console, 12, kChangedQuestion);
   ErrorBuzz(console);
-  const std::string answer = console.ReadKey();
+  const std::string answer = console.ReadKey(PromptLetterTargets(12, kChangedQuestion));
   return answer == "Y" || answer == "y";
 }
 
@@ -124,10 +132,11 @@ void SaveFailed(Program& program, const std::string& reason) {
 }  // namespace
 
 void MainMenu(Program& program) {
+  const std::vector<ClickTarget> targets = MenuTargets();
   for (;;) {
     DrawMainMenu(program.console);
     ChooseKey(program.console, std::string_view(kLetters.data(), kLetters.size()), program.LastKey,
-              program.KeyResult);
+              program.KeyResult, targets);
     // The selection leaves its own last key behind: the choice is the key read here.
     const std::string choice = program.LastKey;
     if (choice == key::F10) {

@@ -163,7 +163,8 @@ void PrintSettingsList(Program& program) {
   ErrorBuzz(console);
   PromptBox(console, kPrinterPrompt);
   // Every way out of the question prints: there is no answer that skips the list.
-  ChooseKey(console, "YN\r", program.LastKey, program.KeyResult);
+  // Asked over the main menu, it takes no click: it shows no letter to click.
+  ChooseKey(console, "YN\r", program.LastKey, program.KeyResult, {}, ScreenClicks::kIgnored);
   const std::string page = SettingsListingPage(program.settings, program.platform.Today());
   const int noteColumn = CenterColumn(kPrintingNote.size());
   std::vector<Cell> behindNote;

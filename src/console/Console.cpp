@@ -1,5 +1,9 @@
 #include "console/Console.h"
 
+#include <utility>
+
+#include "console/Keys.h"
+
 namespace cnf {
 
 void Console::SetColour(int foreground, int background) {
@@ -26,6 +30,7 @@ void Console::Clear() {
   }
   cursor_.row = 1;
   cursor_.column = 1;
+  screenTargets_.clear();
 }
 
 void Console::MoveCursor(int row, int column) {
@@ -60,6 +65,39 @@ void Console::WriteCells(int row, int column, std::uint8_t attribute, std::strin
         Cell{static_cast<std::uint8_t>(ch), attribute};
     ++index;
   }
+}
+
+ClickTarget TextTarget(int row, int column, std::string_view text, std::string key) {
+  return {row, column, column + static_cast<int>(text.size()) - 1, std::move(key)};
+}
+
+std::string Console::ReadKey(std::span<const ClickTarget> targets) {
+  for (;;) {
+    std::string key = ReadInput();
+    if (!key::IsMouse(key)) return key;
+    const key::MouseEvent click = key::MouseReport(key);
+    if (!click.LeftPress()) continue;
+    for (const ClickTarget& target : targets) {
+      if (target.Holds(click.row, click.column)) return target.key.empty() ? key : target.key;
+    }
+  }
+}
+
+std::string Console::PollKey() {
+  for (;;) {
+    std::string key = PollInput();
+    if (!key::IsMouse(key)) return key;
+  }
+}
+
+void Console::AddScreenTargets(std::span<const ClickTarget> targets) {
+  screenTargets_.insert(screenTargets_.end(), targets.begin(), targets.end());
+}
+
+std::vector<ClickTarget> Console::WithScreenTargets(std::span<const ClickTarget> targets) const {
+  std::vector<ClickTarget> all(targets.begin(), targets.end());
+  all.insert(all.end(), screenTargets_.begin(), screenTargets_.end());
+  return all;
 }
 
 }  // namespace cnf

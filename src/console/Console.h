@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/Palette.h"
 #include "console/Surface.h"
@@ -18,6 +20,22 @@ struct Cursor {
   CursorShape shape = CursorShape::Underline;
   bool operator==(const Cursor&) const = default;
 };
+
+// Cells where a left click stands for a key: row, columns first to last.
+struct ClickTarget {
+  int row = 0;
+  int first = 0;
+  int last = 0;
+  // The key the click stands for; empty: the click itself, for a reader that
+  // acts on where it fell (the field being edited).
+  std::string key;
+  bool Holds(int atRow, int column) const {
+    return atRow == row && column >= first && column <= last;
+  }
+};
+
+// The target covering text drawn from (row, column).
+ClickTarget TextTarget(int row, int column, std::string_view text, std::string key);
 
 // The one interface to the text console. The drawing operations work on the
 // surface held here and are the same for every backend; a backend only says
@@ -59,13 +77,23 @@ class Console {
   void ToggleInsert() { insert_ = !insert_; }
 
   // Waits for the next key and returns its key text. The screen is brought
-  // up to date first.
-  virtual std::string ReadKey() = 0;
+  // up to date first. A left click (the press) on one of targets comes as
+  // that target's key; every other mouse report (elsewhere, another button,
+  // the wheel, a release) is dropped here, so no reader takes a click for a
+  // key it does not offer.
+  std::string ReadKey(std::span<const ClickTarget> targets = {});
+  // Returns the next key text if one is waiting, else the empty text; mouse
+  // reports are dropped.
+  std::string PollKey();
   // Brings the screen up to date now: before a step that does not wait for a
   // key (a save, a deletion, printing, starting another program).
   virtual void Present() = 0;
-  // Returns the next key text if one is waiting, else the empty text.
-  virtual std::string PollKey() = 0;
+
+  // Targets that come with something drawn rather than with a question (the
+  // footer's keys); kept until the screen is cleared.
+  void AddScreenTargets(std::span<const ClickTarget> targets);
+  // A question's targets, then the screen's.
+  std::vector<ClickTarget> WithScreenTargets(std::span<const ClickTarget> targets) const;
   // Refused keys read in one burst ring the bell once.
   virtual void Bell() = 0;
   virtual void Tone(int hertz, int ticks) = 0;
@@ -74,10 +102,16 @@ class Console {
   const Cursor& CursorState() const { return cursor_; }
 
  protected:
+  // The backend's keys, mouse reports included: waiting for one, or the empty
+  // text when none is waiting.
+  virtual std::string ReadInput() = 0;
+  virtual std::string PollInput() = 0;
+
   Surface surface_;
   Cursor cursor_;
 
  private:
+  std::vector<ClickTarget> screenTargets_;
   std::uint8_t attribute_ = 0x07;
   int border_ = 0;
   bool insert_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "console/Keys.h"
 
@@ -188,6 +189,13 @@ class OpenField {
     PlaceCursor();
   }
 
+  // The field's cells, where a click places the cursor.
+  ClickTarget Cells() const {
+    return {row_, column_, std::min(column_ + width_ - 1, kColumns), std::string{}};
+  }
+  // A click in the field: the cursor to that cell, or to the end of the text.
+  void ClickAt(int column) { MoveTo(column - column_); }
+
   void ToggleInsert() {
     console_.ToggleInsert();
     console_.SetCursorShape(ShapeFor(console_.InsertState()));
@@ -279,14 +287,22 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
     return true;
   };
 
+  // Clicks in the field and on the screen's keys (the footer's F1 and F10).
+  const ClickTarget cells[] = {field.Cells()};
+  const std::vector<ClickTarget> clicks = console.WithScreenTargets(cells);
+
   for (;;) {
-    std::string key = console.ReadKey();
+    std::string key = console.ReadKey(clicks);
     bool prefix = false;
     while (key.size() == 1 && key[0] == kCtrlQ) {
       prefix = true;
-      key = console.ReadKey();
+      key = console.ReadKey(clicks);
     }
     if (key.empty()) continue;
+    if (key::IsMouse(key)) {
+      field.ClickAt(key::MouseReport(key).column);
+      continue;
+    }
     if (key::IsRefused(key)) {
       field.Reject();
       continue;

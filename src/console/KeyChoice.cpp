@@ -1,5 +1,7 @@
 #include "console/KeyChoice.h"
 
+#include <vector>
+
 #include "console/FieldEditor.h"
 #include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
@@ -7,10 +9,14 @@
 
 namespace cnf {
 
-void ChooseKey(Console& console, std::string_view allowed, std::string& lastKey, int& keyResult) {
+void ChooseKey(Console& console, std::string_view allowed, std::string& lastKey, int& keyResult,
+               std::span<const ClickTarget> targets, ScreenClicks screen) {
+  const std::vector<ClickTarget> clicks =
+      screen == ScreenClicks::kTaken ? console.WithScreenTargets(targets)
+                                     : std::vector<ClickTarget>(targets.begin(), targets.end());
   keyResult = kResultAccepted;
   for (;;) {
-    lastKey = console.ReadKey();
+    lastKey = console.ReadKey(clicks);
     if (lastKey == key::Esc) {
       keyResult = kResultEsc;
       return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -7,11 +8,18 @@
 
 namespace cnf {
 
+// Whether a question takes the clicks of the screen it is asked on (the
+// footer's keys), or only its own: a question drawn over another screen.
+enum class ScreenClicks : bool { kTaken, kIgnored };
+
 // Waits for one key of the allowed set (upper-case letters, possibly the
 // carriage return), refusing every other key with ErrorBuzz. Esc, F1 and F10
 // end the choice whatever the set (keyResult 27, -59, -68, lastKey the key).
 // An accepted key is upper-cased, echoed at the cursor, left in lastKey, and
-// keyResult is 0. On the "YN" + Enter question, Enter answers "Y".
-void ChooseKey(Console& console, std::string_view allowed, std::string& lastKey, int& keyResult);
+// keyResult is 0. On the "YN" + Enter question, Enter answers "Y". A left
+// click on one of targets (or of the screen's) is the key of that target.
+void ChooseKey(Console& console, std::string_view allowed, std::string& lastKey, int& keyResult,
+               std::span<const ClickTarget> targets = {},
+               ScreenClicks screen = ScreenClicks::kTaken);
 
 }  // namespace cnf

@@ -16,6 +16,10 @@ constexpr char kEscByte = '\x1b';
 // The marks a terminal in bracketed-paste mode puts around pasted text.
 constexpr std::string_view kPasteStart = "\x1b[200~";
 constexpr std::string_view kPasteEnd = "\x1b[201~";
+// The start of a mouse report in the X10 form: three bytes follow (button,
+// column and row, each plus 32), whatever their values.
+constexpr std::string_view kX10Mouse = "\x1b[M";
+constexpr std::size_t kX10Length = kX10Mouse.size() + 3;
 
 std::string Csi(std::string_view rest) { return "\x1b[" + std::string(rest); }
 std::string Ss3(std::string_view rest) { return "\x1bO" + std::string(rest); }
@@ -159,6 +163,21 @@ std::vector<int> Parameters(std::string_view text) {
     }
   }
   return values;
+}
+
+// A mouse report in the SGR form ("CSI < button ; column ; row M", m for a
+// release) as a key; empty (dropped) when it is broken.
+std::string SgrMouse(std::string_view parameters, char final) {
+  const std::vector<int> values = Parameters(parameters.substr(1));
+  if (values.size() != 3) return {};
+  return key::Mouse({values[0], values[1], values[2], final == 'M'});
+}
+
+// A mouse report in the X10 form: button, column and row, each plus 32.
+std::string X10Mouse(std::string_view bytes) {
+  const auto value = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]) - 32; };
+  const int button = value(3);
+  return key::Mouse({button, value(4), value(5), button >= 0 && (button & 3) != 3});
 }
 
 // The key of a CSI or SS3 sequence by its parameters and final byte, with
@@ -336,6 +355,7 @@ bool KeyDecoder::LateTailPending() const {
   const auto next = static_cast<unsigned char>(pending_[0]);
   // After an Esc only an introducer goes on; inside a sequence, any of its bytes.
   if (lateTail_.back() == kEscByte) return next == '[' || next == 'O';
+  if (lateTail_.starts_with(kX10Mouse)) return true;  // its bytes may be any
   return next >= 0x20 && next < 0x7F;
 }
 
@@ -401,8 +421,21 @@ std::string KeyDecoder::Next(Clock::time_point now) {
       lastPasteByte_ = firstArrival;
       continue;
     }
+    if (key::IsMouse(step.key) && SecondOfDoubleClick(key::MouseReport(step.key), firstArrival)) {
+      continue;
+    }
     if (!step.key.empty()) return step.key;
   }
+}
+
+bool KeyDecoder::SecondOfDoubleClick(const key::MouseEvent& event, Clock::time_point arrived) {
+  if (!event.press) return false;
+  const bool second = lastPress_ && lastPress_->button == event.button &&
+                      lastPress_->column == event.column && lastPress_->row == event.row &&
+                      arrived < lastPressAt_ + kDoubleClickWait;
+  lastPress_ = event;
+  lastPressAt_ = arrived;
+  return second;
 }
 
 std::string KeyDecoder::NextPasted(Clock::time_point now) {
@@ -476,7 +509,8 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut)
     if (bytes[2] != '[' && bytes[2] != 'O') return {1, key::Esc};
     const Step inner = DecodeEscape(bytes.substr(1), timedOut);
     if (inner.length == 0) return {};
-    if (inner.key.empty()) return {1, key::Esc};  // a paste mark: Esc, then the paste
+    // A paste mark or a mouse report: Esc, then the paste or the report.
+    if (inner.key.empty() || key::IsMouse(inner.key)) return {1, key::Esc};
     return {inner.length + 1, WithAlt(inner.key)};
   }
   if (second >= '1' && second <= '9') return {2, key::FunctionKey(second - '0')};  // Alt-digit
@@ -499,6 +533,10 @@ KeyDecoder::Step KeyDecoder::DecodeControlSequence(std::string_view bytes, bool 
     if (!timedOut) return {};
     return {2, csi ? key::Refused : AltLetter('O')};
   }
+  if (bytes.starts_with(kX10Mouse)) {
+    if (bytes.size() >= kX10Length) return {kX10Length, X10Mouse(bytes)};
+    return timedOut ? Step{bytes.size(), {}} : Step{};  // cut short: dropped, never typed
+  }
   if (csi && bytes[2] == '[') {  // the Linux console's "ESC [ [ x"
     if (bytes.size() < 4) return timedOut ? Step{bytes.size(), key::Refused} : Step{};
     return {4, key::Refused};
@@ -512,13 +550,21 @@ KeyDecoder::Step KeyDecoder::DecodeControlSequence(std::string_view bytes, bool 
     return {at + 1, SequenceKey(true, parameters, '$')};  // rxvt's Shift on editing keys
   }
   while (csi && at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F) ++at;
-  if (at == bytes.size()) return timedOut ? Step{at, key::Refused} : Step{};
+  // A mouse report is nothing to refuse, even cut short.
+  const bool mouse = csi && parameters.starts_with('<');
+  if (at == bytes.size()) return timedOut ? Step{at, mouse ? std::string{} : key::Refused} : Step{};
   const char final = bytes[at];
-  if (final < 0x40 || final > 0x7E) return {at, key::Refused};  // broken off by another byte
+  if (final < 0x40 || final > 0x7E) {  // broken off by another byte
+    return {at, mouse ? std::string{} : key::Refused};
+  }
   // By family: answers to the program's queries, paste marks, keys.
   const std::string_view intermediates = bytes.substr(parametersEnd, at - parametersEnd);
   if (csi && IsReport(parameters, intermediates, final)) {
     return {at + 1, key::Report(bytes.substr(2, at - 1))};
+  }
+  if (mouse) {
+    const bool report = intermediates.empty() && (final == 'M' || final == 'm');
+    return {at + 1, report ? SgrMouse(parameters, final) : std::string{}};
   }
   if (!intermediates.empty()) return {at + 1, key::Refused};
   if (csi && final == '~' && parameters == "201") return {at + 1, {}};  // a stray paste end

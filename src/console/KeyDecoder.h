@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/Keys.h"
+
 namespace cnf {
 
 // Turns the bytes a terminal sends into PC key texts (console/Keys.h). It is
@@ -24,6 +26,9 @@ class KeyDecoder {
   // unfinished one refused), how much longer the rest of it is still
   // recognised (and dropped) when a slow link delivers it late.
   static constexpr std::chrono::milliseconds kLateTailWait{500};
+  // A press of a button on the cell of the press before, within this time of
+  // it, is the rest of a double (or triple) click and dropped: it acts once.
+  static constexpr std::chrono::milliseconds kDoubleClickWait{500};
   // A paste whose end mark does not come within this time ends anyway.
   static constexpr std::chrono::milliseconds kPasteWait{1000};
   // The most bytes of one paste that are kept; the rest is read and dropped.
@@ -57,7 +62,8 @@ class KeyDecoder {
   // The next key text, or the empty text while the bytes so far make no key.
   // Sequences nobody knows are taken whole and given as key::Refused, never
   // typed as text; a bracketed paste comes as one key::Paste, the terminal's
-  // answers to queries as key::Report.
+  // answers to queries as key::Report, mouse reports (SGR and X10 forms) as
+  // key::Mouse.
   std::string Next(Clock::time_point now);
   // When the pending bytes stop waiting for more (ask Next again then), or
   // nothing when no bytes are pending.
@@ -77,6 +83,7 @@ class KeyDecoder {
   bool LateTailPending() const;
   std::size_t Run() const;
   std::string NextPasted(Clock::time_point now);
+  bool SecondOfDoubleClick(const key::MouseEvent& event, Clock::time_point arrived);
   void Consume(std::size_t length);
 
   std::vector<Binding> table_;
@@ -90,6 +97,8 @@ class KeyDecoder {
   bool pasting_ = false;
   std::string pasted_;  // raw bytes of the paste so far, at most kPasteLimit
   Clock::time_point lastPasteByte_{};
+  std::optional<key::MouseEvent> lastPress_;
+  Clock::time_point lastPressAt_{};
 };
 
 // The pasted bytes (UTF-8, or Latin-1 where they are no UTF-8) as CP437 text:

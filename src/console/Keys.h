@@ -46,6 +46,45 @@ inline std::string_view ReportText(const std::string& key) {
   return std::string_view(key).substr(2);
 }
 
+// A mouse report travels as one key: a zero byte, byte 253, then the button
+// as the terminal numbers it (0 left, 1 middle, 2 right, 3 a release of
+// unknown button; plus 4 Shift, 8 Alt, 16 Ctrl, 32 motion, 64 the wheel), the
+// column, the row, and whether it is a press: "0;12;9M" or "0;12;9m".
+struct MouseEvent {
+  int button = 0;
+  int column = 0;
+  int row = 0;
+  bool press = false;
+  // The left button going down, whatever modifier is held.
+  bool LeftPress() const { return press && (button & ~(4 | 8 | 16)) == 0; }
+};
+inline std::string Mouse(const MouseEvent& event) {
+  return std::string{'\0', '\xfd'} + std::to_string(event.button) + ';' +
+         std::to_string(event.column) + ';' + std::to_string(event.row) + (event.press ? 'M' : 'm');
+}
+inline bool IsMouse(const std::string& key) {
+  return key.size() > 2 && key[0] == '\0' && key[1] == '\xfd';
+}
+// The report of a key made by Mouse().
+inline MouseEvent MouseReport(const std::string& key) {
+  MouseEvent event;
+  int* fields[] = {&event.button, &event.column, &event.row};
+  std::size_t field = 0;
+  for (std::size_t at = 2; at < key.size(); ++at) {
+    const char ch = key[at];
+    if (ch >= '0' && ch <= '9') {
+      *fields[field] = *fields[field] * 10 + (ch - '0');
+    } else if (ch == ';' && field < 2) {
+      ++field;
+    } else {
+      event.press = ch == 'M';
+    }
+  }
+  return event;
+}
+// A left click (the press) on the cell at row, column, as tests give it.
+inline std::string Click(int row, int column) { return Mouse({0, column, row, true}); }
+
 inline constexpr int kF1Code = 59;  // F2 ... F10 follow as 60 ... 68
 inline constexpr int kF10Code = 68;
 inline constexpr int kHomeCode = 71;

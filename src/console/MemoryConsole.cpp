@@ -8,7 +8,7 @@ void MemoryConsole::Feed(std::vector<std::string> keys) {
   for (auto& key : keys) keys_.push_back(std::move(key));
 }
 
-std::string MemoryConsole::ReadKey() {
+std::string MemoryConsole::ReadInput() {
   if (onEveryKey_) onEveryKey_(*this);
   if (keys_.empty()) throw ScriptEnded{};
   std::string key = std::move(keys_.front());
@@ -16,9 +16,9 @@ std::string MemoryConsole::ReadKey() {
   return key;
 }
 
-std::string MemoryConsole::PollKey() {
+std::string MemoryConsole::PollInput() {
   if (keys_.empty()) return {};
-  return ReadKey();
+  return ReadInput();
 }
 
 int MemoryConsole::Bells() const {

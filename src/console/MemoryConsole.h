@@ -9,9 +9,9 @@
 
 namespace cnf {
 
-// The console of the tests: the surface, a queue of scripted keys and a log of
-// bells and tones. When the script runs dry, ReadKey throws ScriptEnded, so a
-// screen's loop always ends.
+// The console of the tests: the surface, a queue of scripted keys (clicks
+// among them: key::Click) and a log of bells and tones. When the script runs
+// dry, ReadKey throws ScriptEnded, so a screen's loop always ends.
 class MemoryConsole : public Console {
  public:
   struct ScriptEnded {};
@@ -26,8 +26,6 @@ class MemoryConsole : public Console {
   }
   bool ScriptDone() const { return keys_.empty(); }
 
-  std::string ReadKey() override;
-  std::string PollKey() override;
   void Present() override { ++presents_; }
   // How often the screen was presented outside a key read.
   int Presents() const { return presents_; }
@@ -41,6 +39,10 @@ class MemoryConsole : public Console {
   int Bells() const;
   int Tones() const;
   void ClearSounds() { sounds_.clear(); }
+
+ protected:
+  std::string ReadInput() override;
+  std::string PollInput() override;
 
  private:
   std::deque<std::string> keys_;

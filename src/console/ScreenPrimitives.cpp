@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/Keys.h"
+
 namespace cnf {
 namespace {
 
@@ -11,6 +13,8 @@ std::string Run(char ch, int count) {
 
 constexpr std::string_view kFooterKeys =
     " F1 = Previous Menu                                        F10 = Exit Configure ";
+constexpr std::string_view kFooterF1 = "F1 = Previous Menu";
+constexpr std::string_view kFooterF10 = "F10 = Exit Configure";
 
 }  // namespace
 
@@ -53,7 +57,37 @@ void PrintAt(Console& console, int row, int column, Colour colour, std::string_v
 void DrawFooter(Console& console) {
   PrintAt(console, 24, 1, colour::kFooterRule, Run('_', 80));
   PrintAt(console, 25, 1, colour::kFooterKeys, kFooterKeys);
+  const ClickTarget keys[] = {
+      TextTarget(25, 1 + static_cast<int>(kFooterKeys.find(kFooterF1)), kFooterF1, key::F1),
+      TextTarget(25, 1 + static_cast<int>(kFooterKeys.find(kFooterF10)), kFooterF10, key::F10)};
+  console.AddScreenTargets(keys);
   console.SetColour(colour::kFrame);
+}
+
+std::vector<ClickTarget> CenteredLineTargets(std::span<const ScreenLine> lines,
+                                             std::string_view letters) {
+  std::vector<ClickTarget> targets;
+  for (std::size_t i = 0; i < lines.size() && i < letters.size(); ++i) {
+    targets.push_back(TextTarget(lines[i].row, CenterColumn(lines[i].text.size()), lines[i].text,
+                                 std::string(1, letters[i])));
+  }
+  return targets;
+}
+
+std::vector<ClickTarget> PromptLetterTargets(int row, std::string_view prompt) {
+  std::vector<ClickTarget> targets;
+  const std::size_t open = prompt.find('(');
+  const std::size_t close = prompt.find(')', open);
+  if (open == std::string_view::npos || close == std::string_view::npos) return targets;
+  const int column = CenterColumn(prompt.size());
+  for (std::size_t at = open + 1; at < close; at += 2) {
+    const char letter = prompt[at];
+    const char after = prompt[at + 1];
+    if (letter < 'A' || letter > 'Z' || (after != '/' && after != ')')) return {};
+    targets.push_back({row, column + static_cast<int>(at), column + static_cast<int>(at),
+                       std::string(1, letter)});
+  }
+  return targets;
 }
 
 void BeginScreen(Console& console) {
@@ -75,9 +109,9 @@ void PromptBox(Console& console, std::string_view prompt) {
   PrintAt(console, 21, 17, colour::kAlertFrame,
           kFrameBottomLeft + Run(kFrameHorizontal, 46) + kFrameBottomRight);
   console.SetColour(colour::kPromptStrip);
-  CenterText(console, 20, Run(' ', 44));
+  CenterText(console, kPromptBoxRow, Run(' ', 44));
   console.SetColour(colour::kPrompt);
-  CenterText(console, 20, prompt);
+  CenterText(console, kPromptBoxRow, prompt);
 }
 
 void ErrorBuzz(Console& console) { console.Tone(100, 1); }

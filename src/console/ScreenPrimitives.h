@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/Console.h"
 
@@ -34,15 +36,23 @@ void CenterText(Console& console, int row, std::string_view text);
 void PrintAt(Console& console, int row, int column, std::uint8_t attribute, std::string_view text);
 void PrintAt(Console& console, int row, int column, Colour colour, std::string_view text);
 // The key-help footer on rows 24 and 25; leaves the frame colour (white on black) current.
+// Its "F1 = ..." and "F10 = ..." become the screen's click targets for F1 and F10.
 void DrawFooter(Console& console);
+// Lines CenterText draws, each the target of its letter in letters.
+std::vector<ClickTarget> CenteredLineTargets(std::span<const ScreenLine> lines,
+                                             std::string_view letters);
+// The letters a prompt centred on the row offers in brackets ("(Y/N)",
+// "(A/B/C/D/E/F)"), each a target of its own letter.
+std::vector<ClickTarget> PromptLetterTargets(int row, std::string_view prompt);
 // How every screen with a footer opens: the screen's blue, cleared, the footer
 // drawn, so the frame colour is current for the frames that follow. The border
 // colour changes only where one is given.
 void BeginScreen(Console& console);
 void BeginScreen(Console& console, int border);
-// The red prompt frame on rows 19-21 with the prompt centred on row 20; leaves
+// The red prompt frame on rows 19-21 with the prompt centred on kPromptBoxRow; leaves
 // the prompt colour (white on black) current and the cursor shown just after the prompt.
 void PromptBox(Console& console, std::string_view prompt);
+inline constexpr int kPromptBoxRow = 20;
 // The screens' rejection tone: 100 Hz for one 55 ms timer tick.
 void ErrorBuzz(Console& console);
 

@@ -406,7 +406,9 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   s.wakeWrite = wake[1];
   s.terminfoLines = terminfoLines;
   s.terminfoColumns = terminfoColumns;
-  s.modes = ModesFor(term);
+  // CNF_MOUSE=0 leaves the mouse to the terminal (selecting, pasting).
+  const char* mouse = std::getenv("CNF_MOUSE");
+  s.modes = ModesFor(term, mouse == nullptr || std::string_view(mouse) != "0");
   s.decoder = KeyDecoder(bindings, KeyDecoder::EscapeWaitFrom(std::getenv("ESCDELAY")));
   TerminalProfile profile(caps);
   if (caps.utf8) {
@@ -492,8 +494,8 @@ void TerminalConsole::Restore() {
   }
 }
 
-std::string TerminalConsole::ReadKey() { return state_->NextKey(surface_, cursor_, true); }
-std::string TerminalConsole::PollKey() { return state_->NextKey(surface_, cursor_, false); }
+std::string TerminalConsole::ReadInput() { return state_->NextKey(surface_, cursor_, true); }
+std::string TerminalConsole::PollInput() { return state_->NextKey(surface_, cursor_, false); }
 
 void TerminalConsole::Present() {
   if (state_->open) state_->Render(surface_, cursor_);

@@ -20,11 +20,13 @@ class TerminalConsole : public Console {
   // Puts the terminal back as it was found; safe to call more than once.
   void Restore();
 
-  std::string ReadKey() override;
-  std::string PollKey() override;
   void Present() override;
   void Bell() override;
   void Tone(int hertz, int ticks) override;
+
+ protected:
+  std::string ReadInput() override;
+  std::string PollInput() override;
 
  private:
   TerminalConsole();

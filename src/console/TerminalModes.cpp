@@ -1,7 +1,6 @@
 #include "console/TerminalModes.h"
 
 #include <charconv>
-#include <initializer_list>
 
 namespace cnf {
 namespace {
@@ -11,13 +10,6 @@ namespace {
 bool OfFamily(std::string_view term, std::string_view family) {
   return term == family || (term.starts_with(family) && term.size() > family.size() &&
                             (term[family.size()] == '-' || term[family.size()] == '.'));
-}
-
-bool OfAnyFamily(std::string_view term, std::initializer_list<std::string_view> families) {
-  for (const std::string_view family : families) {
-    if (OfFamily(term, family)) return true;
-  }
-  return false;
 }
 
 // "ESC [ ? a ; b final" for the numbers; nothing for none.
@@ -85,15 +77,30 @@ bool TerminalModes::Take(std::string_view report) {
   return false;
 }
 
-TerminalModes ModesFor(std::string_view term) {
+TerminalModes ModesFor(std::string_view term, bool mouse) {
+  // What each family of terminals takes. screen and tmux pass paste marks and
+  // mouse reports on from the terminal they run in. The Linux console and DEC
+  // terminals have none of these modes.
+  struct Family {
+    std::string_view name;
+    bool altSendsEscape;
+    bool mouse;
+  };
+  static constexpr Family kFamilies[] = {
+      {"xterm", true, true},    {"screen", false, true},     {"tmux", false, true},
+      {"rxvt", false, true},    {"vte", false, true},        {"gnome", false, true},
+      {"konsole", false, true}, {"alacritty", false, false}, {"foot", false, false},
+      {"st", false, false},     {"wezterm", false, false},   {"contour", false, false},
+      {"putty", false, false},  {"mintty", false, false},    {"iterm2", false, false},
+  };
   std::vector<int> numbers;
-  if (OfFamily(term, "xterm")) numbers.insert(numbers.end(), {1036, 1039});
-  // Terminals that mark pastes; screen and tmux pass the mode on to the
-  // terminal they run in. The Linux console and DEC terminals have no such mode.
-  if (OfAnyFamily(term,
-                  {"xterm", "screen", "tmux", "rxvt", "rxvt-unicode", "vte", "gnome", "konsole",
-                   "alacritty", "foot", "st", "wezterm", "contour", "putty", "mintty", "iterm2"})) {
-    numbers.push_back(2004);
+  for (const Family& family : kFamilies) {
+    if (!OfFamily(term, family.name)) continue;
+    if (family.altSendsEscape) numbers.insert(numbers.end(), {1036, 1039});
+    numbers.push_back(2004);  // every family here marks pastes
+    // Mouse reports in the SGR form (1006), of presses and releases (1000).
+    if (family.mouse && mouse) numbers.insert(numbers.end(), {1000, 1006});
+    break;
   }
   return TerminalModes(numbers);
 }

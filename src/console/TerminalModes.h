@@ -43,8 +43,10 @@ class TerminalModes {
 // - xterm's "meta sends escape" and "alt sends escape" (private modes 1036,
 //   1039), so that Alt-1 arrives as ESC 1 rather than as the character "±";
 // - bracketed paste (private mode 2004), so a paste arrives marked as text,
-//   where the terminal is known to take it.
+//   where the terminal is known to take it;
+// - mouse reports (private modes 1000 and 1006), where the terminal is known
+//   to send them and mouse is true.
 // Only terminals of the families named here get any bytes at all.
-TerminalModes ModesFor(std::string_view term);
+TerminalModes ModesFor(std::string_view term, bool mouse = true);
 
 }  // namespace cnf

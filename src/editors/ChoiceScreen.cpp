@@ -16,4 +16,12 @@ void DrawChoiceScreen(Console& console, const ChoiceScreen& screen) {
   console.SetColour(colour::kPrompt);
 }
 
+std::vector<ClickTarget> ChoiceTargets(const ChoiceScreen& screen) {
+  std::vector<ClickTarget> targets = CenteredLineTargets(screen.options, "AB");
+  for (const ClickTarget& letter : PromptLetterTargets(screen.question.row, screen.question.text)) {
+    targets.push_back(letter);
+  }
+  return targets;
+}
+
 }  // namespace cnf

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "console/Palette.h"
 #include "console/ScreenPrimitives.h"
@@ -24,5 +25,7 @@ struct ChoiceScreen {
 // Draws the screen and leaves the prompt colour current, with the cursor just
 // after the question, where the chosen letter is echoed.
 void DrawChoiceScreen(Console& console, const ChoiceScreen& screen);
+// The screen's click targets: each option, and the letters of the question.
+std::vector<ClickTarget> ChoiceTargets(const ChoiceScreen& screen);
 
 }  // namespace cnf

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/KeyChoice.h"
 #include "console/ScreenPrimitives.h"
@@ -33,6 +34,9 @@ constexpr std::string_view kContinuePrompt = "Continue Or Quit? (C/Q): ";
 constexpr std::string_view kCustomerChoice = "CUSTOMER DATA FILE - 'CUSTOMER.DTA'";
 constexpr std::string_view kInvoiceChoice = "INVOICE DATA FILE -- 'INVOICE.DTA'";
 constexpr std::string_view kQuitChoice = "QUIT -- DON'T DELETE ANYTHING";
+// The choices by row, each standing for its letter of "CIQ".
+constexpr std::array<ScreenLine, 3> kFileChoices = {
+    {{8, kCustomerChoice}, {10, kInvoiceChoice}, {12, kQuitChoice}}};
 constexpr std::string_view kWhichPrompt = "Delete Which File? (C/I/Q): ";
 constexpr std::string_view kGoneForever = " Once Erased - Gone Forever ";
 
@@ -67,7 +71,8 @@ bool ShowWarning(Program& program) {
   for (auto line : kWarningLines) CenterText(console, row++, line);
   console.SetColour(colour::kPrompt);
   CenterText(console, 18, kContinuePrompt);
-  ChooseKey(console, "CQ", program.LastKey, program.KeyResult);
+  ChooseKey(console, "CQ", program.LastKey, program.KeyResult,
+            PromptLetterTargets(18, kContinuePrompt));
   return program.LastKey != "Q";
 }
 
@@ -78,12 +83,12 @@ std::optional<std::string> ChooseFile(Program& program) {
   DrawTitle(console);
   DrawBox(console, 6, 21, 16, 61);
   console.SetColour(colour::kExplanation);
-  CenterText(console, 8, kCustomerChoice);
-  CenterText(console, 10, kInvoiceChoice);
-  CenterText(console, 12, kQuitChoice);
+  for (const ScreenLine& choice : kFileChoices) CenterText(console, choice.row, choice.text);
   console.SetColour(colour::kPrompt);
   CenterText(console, 14, kWhichPrompt);
-  ChooseKey(console, "CIQ", program.LastKey, program.KeyResult);
+  std::vector<ClickTarget> targets = CenteredLineTargets(kFileChoices, "CIQ");
+  for (const ClickTarget& letter : PromptLetterTargets(14, kWhichPrompt)) targets.push_back(letter);
+  ChooseKey(console, "CIQ", program.LastKey, program.KeyResult, targets);
   if (program.LastKey == "Q") return std::nullopt;
   CenterText(console, 20, kGoneForever);
   if (program.LastKey == "C") {
@@ -106,7 +111,11 @@ void EraseDataFiles(Program& program) {
   if (!chosen) return;
   const std::string& name = *chosen;
 
-  ChooseKey(console, "YN", program.LastKey, program.KeyResult);
+  // The question shown on row 18, if any, offers Y and N to the mouse.
+  const std::string_view question = name == kCustomerFile  ? kCustomerQuestion
+                                    : name == kInvoiceFile ? kInvoiceQuestion
+                                                           : std::string_view{};
+  ChooseKey(console, "YN", program.LastKey, program.KeyResult, PromptLetterTargets(18, question));
   if (program.LastKey != "Y") return;
   CenterText(console, 20, kClearResultLine);
 

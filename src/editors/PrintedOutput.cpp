@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/KeyChoice.h"
 #include "console/ScreenPrimitives.h"
@@ -16,29 +17,24 @@ namespace cnf {
 namespace {
 
 constexpr std::string_view kMenuTitle = "SET UP FOR VARIED TYPES OF PRINTED OUTPUT";
-constexpr std::array<ScreenLine, 6> kMenuLines = {{
-    {6, "ENVELOPE  - Use Window Envelopes Or Labels For Mailings"},
-    {8, "FOOTER    - Your Personal Data For Six Line Invoice 'Footer'"},
-    {10, "GRAPHICS  - Use Graphic/Text Characters For Invoice Headings"},
-    {12, "HEADER    - Your Personal Name, Address & Telephone Numbers"},
-    {14, "LAST LINE - Change Printed Display Of Last Line On Invoice"},
-    {16, "PAPER     - Use Plain 'Blank' Paper Or Pre-Printed Stationery"},
-}};
 constexpr std::string_view kMenuPrompt = "Enter The 1st 'LETTER' Of Your Selection: ";
 
+// The selections, each on its line of the menu.
 struct Selection {
+  ScreenLine line;
   std::string_view letter;
   AfterSelection (*run)(Program&);
 };
 
+constexpr int kLineColumn = 10;
 constexpr std::string_view kMenuLetters = "EFGHLP";
 constexpr std::array<Selection, 6> kSelections = {{
-    {"E", ChooseEnvelope},
-    {"F", EditFooter},
-    {"G", ChooseGraphics},
-    {"H", EditHeader},
-    {"L", EditLastLine},
-    {"P", ChoosePaper},
+    {{6, "ENVELOPE  - Use Window Envelopes Or Labels For Mailings"}, "E", ChooseEnvelope},
+    {{8, "FOOTER    - Your Personal Data For Six Line Invoice 'Footer'"}, "F", EditFooter},
+    {{10, "GRAPHICS  - Use Graphic/Text Characters For Invoice Headings"}, "G", ChooseGraphics},
+    {{12, "HEADER    - Your Personal Name, Address & Telephone Numbers"}, "H", EditHeader},
+    {{14, "LAST LINE - Change Printed Display Of Last Line On Invoice"}, "L", EditLastLine},
+    {{16, "PAPER     - Use Plain 'Blank' Paper Or Pre-Printed Stationery"}, "P", ChoosePaper},
 }};
 
 constexpr std::string_view kGraphicsTitle = "SET UP 'QX.EXE' TO USE GRAPHIC OR TEXT CHARACTERS";
@@ -60,6 +56,7 @@ constexpr std::string_view kTextKinds = "PRINT USING 'TEXT'  CHARACTERS - D, E, 
 constexpr std::string_view kSampleHeadings =
     "    GRAPHICS                                NORMAL TEXT";
 constexpr std::string_view kGraphicsPrompt = "MAKE YOUR SELECTION (A/B/C/D/E/F): ";
+constexpr int kGraphicsPromptRow = 6;
 
 // The three graphic sets come first: the samples show set i beside set i + 3.
 constexpr std::string_view kGraphicsLetters = "ABCDEF";
@@ -68,8 +65,8 @@ void DrawMenu(Console& console) {
   BeginScreen(console, colour::kMenuBorder);
   DrawBox(console, 2, 5, 20, 76);
   PrintAt(console, 4, 22, colour::kTitle, kMenuTitle);
-  for (const ScreenLine& line : kMenuLines) {
-    PrintAt(console, line.row, 10, colour::kLabel, line.text);
+  for (const Selection& selection : kSelections) {
+    PrintAt(console, selection.line.row, kLineColumn, colour::kLabel, selection.line.text);
   }
   console.SetColour(colour::kPrompt);
   CenterText(console, 18, kMenuPrompt);
@@ -85,13 +82,35 @@ void DrawExplanation(Console& console) {
   PromptBox(console, kContinuePrompt);
 }
 
+// The rows of set i's sample (and set i + 3's beside it), and where each
+// half stands.
+int SampleRow(std::size_t i) { return 12 + 4 * static_cast<int>(i); }
+constexpr int kSampleHalfWidth = 32;  // SampleHalf's lead-in and fillers
+constexpr int kSampleGap = 10;
+
+// A click on a set's sample (any of its three rows) is its letter.
+std::vector<ClickTarget> SampleTargets() {
+  const int left = CenterColumn(static_cast<std::size_t>(2 * kSampleHalfWidth + kSampleGap));
+  std::vector<ClickTarget> targets;
+  for (std::size_t i = 0; i < 3; ++i) {
+    for (int row = SampleRow(i); row < SampleRow(i) + 3; ++row) {
+      for (const std::size_t set : {i, i + 3}) {
+        const int first = left + (set < 3 ? 0 : kSampleHalfWidth + kSampleGap);
+        targets.push_back(
+            {row, first, first + kSampleHalfWidth - 1, std::string{kGraphicsSets[set].letter}});
+      }
+    }
+  }
+  return targets;
+}
+
 // One sample half: 4 characters of lead-in, then 14 left and 14 right fillers.
 std::string SampleHalf(std::string_view leadIn, char left, char right) {
   return std::string(leadIn) + std::string(14, left) + std::string(14, right);
 }
 
 void DrawSamples(Console& console) {
-  const std::string gap(10, ' ');
+  const std::string gap(kSampleGap, ' ');
   for (std::size_t i = 0; i < 3; ++i) {
     const GraphicsSet& graphic = kGraphicsSets[i];
     const GraphicsSet& text = kGraphicsSets[i + 3];
@@ -100,7 +119,7 @@ void DrawSamples(Console& console) {
     const std::string fill =
         SampleHalf(std::string{graphic.letter} + " - ", graphic.leftFiller, graphic.rightFiller) +
         gap + SampleHalf(std::string{text.letter} + " - ", text.leftFiller, text.rightFiller);
-    const int row = 12 + 4 * static_cast<int>(i);
+    const int row = SampleRow(i);
     CenterText(console, row, rule);
     CenterText(console, row + 1, fill);
     CenterText(console, row + 2, rule);
@@ -118,16 +137,21 @@ void DrawChoices(Console& console) {
   CenterText(console, 10, kSampleHeadings);
   DrawSamples(console);
   console.SetColour(colour::kPrompt);
-  CenterText(console, 6, kGraphicsPrompt);
+  CenterText(console, kGraphicsPromptRow, kGraphicsPrompt);
 }
 
 }  // namespace
 
 void SetUpPrintedOutput(Program& program) {
+  std::vector<ClickTarget> targets;
+  for (const Selection& selection : kSelections) {
+    targets.push_back(TextTarget(selection.line.row, kLineColumn, selection.line.text,
+                                 std::string(selection.letter)));
+  }
   for (;;) {
     program.LastKey.clear();
     DrawMenu(program.console);
-    ChooseKey(program.console, kMenuLetters, program.LastKey, program.KeyResult);
+    ChooseKey(program.console, kMenuLetters, program.LastKey, program.KeyResult, targets);
     if (LeftWithF1OrF10(program)) return;
     // The selection leaves its own last key behind: the choice is the key read here.
     const std::string choice = program.LastKey;
@@ -143,12 +167,17 @@ void SetUpPrintedOutput(Program& program) {
 AfterSelection ChooseGraphics(Program& program) {
   Console& console = program.console;
   DrawExplanation(console);
-  ChooseKey(console, "CQ", program.LastKey, program.KeyResult);
+  ChooseKey(console, "CQ", program.LastKey, program.KeyResult,
+            PromptLetterTargets(kPromptBoxRow, kContinuePrompt));
   if (program.LastKey == "Q" || LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
 
   // C and Esc both go on to the choice.
   DrawChoices(console);
-  ChooseKey(console, kGraphicsLetters, program.LastKey, program.KeyResult);
+  std::vector<ClickTarget> targets = SampleTargets();
+  for (const ClickTarget& letter : PromptLetterTargets(kGraphicsPromptRow, kGraphicsPrompt)) {
+    targets.push_back(letter);
+  }
+  ChooseKey(console, kGraphicsLetters, program.LastKey, program.KeyResult, targets);
   if (LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
   for (const GraphicsSet& set : kGraphicsSets) {
     if (program.LastKey == std::string{set.letter}) StoreGraphicsSet(program.settings, set);

@@ -1,5 +1,7 @@
 #include "editors/TaxRuleScreen.h"
 
+#include <vector>
+
 #include "console/KeyChoice.h"
 #include "console/ScreenPrimitives.h"
 #include "settings/SettingsSchema.h"
@@ -30,7 +32,12 @@ void RunTaxRuleScreen(Program& program, const TaxRuleScreen& screen) {
   CenterText(console, screen.promptRow, kPrompt);
 
   // The choice ends only on A, B, Esc, F1 or F10; only A and B change the rule.
-  ChooseKey(console, "AB", program.LastKey, program.KeyResult);
+  // A click on an option or on a letter of the prompt is that letter.
+  std::vector<ClickTarget> targets = CenteredLineTargets(screen.options, "AB");
+  for (const ClickTarget& letter : PromptLetterTargets(screen.promptRow, kPrompt)) {
+    targets.push_back(letter);
+  }
+  ChooseKey(console, "AB", program.LastKey, program.KeyResult, targets);
   if (program.LastKey == "A") program.settings[screen.entry] = kFalse;
   if (program.LastKey == "B") program.settings[screen.entry] = kTrue;
 }

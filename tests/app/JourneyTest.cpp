@@ -114,9 +114,24 @@ struct Journey {
   Changes changes;
 };
 
+// A mouse word: "@9,20" a left click (press and release, as terminals send
+// them) on row 9, column 20; "right@9,20" the right button's; "wheel@9,20"
+// the wheel turned there. Nothing for any other word.
+std::vector<std::string> MouseWord(const std::string& word) {
+  const auto at = word.find('@');
+  if (at == std::string::npos) return {};
+  const std::string button = word.substr(0, at);
+  const int row = std::stoi(word.substr(at + 1));
+  const int column = std::stoi(word.substr(word.find(',', at) + 1));
+  if (button == "wheel") return {key::Mouse({64, column, row, true})};
+  const int number = button == "right" ? 2 : 0;
+  return {key::Mouse({number, column, row, true}), key::Mouse({number, column, row, false})};
+}
+
 // A script's words: Enter, Esc, F1, F10, Up, Down, Home, CtrlEnd, and Refused
-// (a key the terminal sent that the program has no use for) are keys; any
-// other word is typed character by character. "Enter*11" repeats a key.
+// (a key the terminal sent that the program has no use for) are keys; mouse
+// words (MouseWord) are clicks; any other word is typed character by
+// character. "Enter*11" repeats a key.
 std::vector<std::string> Script(std::string_view script) {
   const std::pair<std::string_view, std::string> named[] = {
       {"Enter", key::Enter}, {"Esc", key::Esc},         {"F1", key::F1},
@@ -138,7 +153,9 @@ std::vector<std::string> Script(std::string_view script) {
         isKey = true;
       }
     }
-    if (!isKey) {
+    const std::vector<std::string> mouse = MouseWord(word);
+    keys.insert(keys.end(), mouse.begin(), mouse.end());
+    if (!isKey && mouse.empty()) {
       for (char ch : word) keys.emplace_back(1, ch);
     }
   }
@@ -387,6 +404,83 @@ const Journey kJourneys[] = {
     {"P E A 46 Enter", kTabPosition, {}},
     {"P E A 0 Enter", kTabPosition, {}},
     {"P E A x", kTabPosition, {}},
+
+    // The same by mouse: a click on a line, a choice or a key of the footer
+    // is its key; the release that follows is taken by nothing.
+    {"@9,7", kCategories, {}},
+    {"@9,67", kCategories, {}},
+    {"@13,40", kNumbers, {}},
+    {"@15,40", kResetNotice, {.files = "CUSTOMER.DTA\nINVOICE.DTA\n"}},
+    {"@15,40 @15,40", kResetNotice, {.files = "CUSTOMER.DTA\nINVOICE.DTA\n"}},
+    {"@25,5", kMainMenu, {}},
+    {"@25,65", kInvoicing, {.saved = true}},
+    {"@10,40", kPrinterQuestion, {}},
+    {"@10,40 @13,40", kPrinterQuestion, {}},
+    {"@10,40 @25,5", kPrinterQuestion, {}},
+    {"@10,40 @25,65", kPrinterQuestion, {}},
+    {"@10,40 @13,40 y", kMainMenu, {.printed = 1}},
+    {"C @25,5", kMainMenu, {}},
+    {"C @25,65", kMainMenu, {}},
+    {"C Enter @25,65", kMainMenu, {}},
+    {"C @8,56 X Enter*11", kMainMenu, {.entries = {{1, "FoXd       "}}}},
+    {"C Home @8,64 X F1", kMainMenu, {.entries = {{1, "FoodX"}}}},
+    {"C Home @8,65 X F1", kMainMenu, {.entries = {{1, "Xood"}}}},
+    {"C @9,60 X F1", kMainMenu, {.entries = {{1, "FoodX"}}}},
+    {"E @18,47", kEraseChoice, {}},
+    {"E @18,49", kMainMenu, {}},
+    {"E @25,5", kEraseWarning, {}},
+    {"E C @8,30", kEraseConfirm, {}},
+    {"E C @10,30", kEraseConfirm, {}},
+    {"E C @12,30", kMainMenu, {}},
+    {"E C @14,47", kEraseConfirm, {}},
+    {"E C @8,30 @18,57", kEraseDone, {.files = "INVOICE.DTA\nQX.CNF\n"}},
+    {"E C @8,30 @18,59", kMainMenu, {}},
+    {"E C @10,30 @18,56", kEraseDone, {.files = "CUSTOMER.DTA\nQX.CNF\n"}},
+    {"E C @10,30 @18,57", kEraseConfirm, {}},
+    {"E C Esc @18,57", kEraseConfirm, {}},
+    {"E C C Y @18,57 @20,40", kEraseDone, {.files = "INVOICE.DTA\nQX.CNF\n"}},
+    {"L @14,20", kMainMenu, {.entries = {{14, "FALSE"}}}},
+    {"L @17,49", kMainMenu, {.entries = {{14, "FALSE"}}}},
+    {"L @15,71", kMainMenu, {}},
+    {"L @17,50", kLaborTax, {}},
+    {"L @25,65", kMainMenu, {}},
+    {"S @16,20", kMainMenu, {.entries = {{15, "TRUE"}}}},
+    {"S @18,51", kMainMenu, {.entries = {{15, "TRUE"}}}},
+    {"N @25,5", kMainMenu, {.entries = {{12, "0     "}}}},
+    {"T @25,65", kMainMenu, {}},
+    {"P @6,10", kEnvelope, {}},
+    {"P @8,40", kFooter, {}},
+    {"P @10,40", kGraphicsExplanation, {}},
+    {"P @12,40", kHeader, {}},
+    {"P @14,40", kLastLine, {}},
+    {"P @16,40", kPaper, {}},
+    {"P @6,9", kPrintedOutputMenu, {}},
+    {"P @7,40", kPrintedOutputMenu, {}},
+    {"P @25,5", kMainMenu, {}},
+    {"P @25,65", kMainMenu, {}},
+    {"P G @20,47", kGraphicsChoice, {}},
+    {"P G @20,49", kPrintedOutputMenu, {}},
+    {"P G @25,5", kPrintedOutputMenu, {}},
+    {"P G C @13,10", kPrintedOutputMenu, {.entries = {{16, "\xC4"}, {17, "\xB1"}, {18, "\xB1"}}}},
+    {"P G C @18,35", kPrintedOutputMenu, {.entries = {{16, "\xC4"}, {17, "\xDB"}, {18, "\xDB"}}}},
+    {"P G C @20,4", kPrintedOutputMenu, {.entries = {{16, "\xC4"}, {17, "\xF0"}, {18, "\xF0"}}}},
+    {"P G C @12,46", kPrintedOutputMenu, {.entries = {{16, "="}, {17, "\\"}, {18, "/"}}}},
+    {"P G C @16,77", kPrintedOutputMenu, {.entries = {{17, "<"}, {18, ">"}}}},
+    {"P G C @6,51", kPrintedOutputMenu, {.entries = {{16, "="}, {17, "\\"}, {18, "/"}}}},
+    {"P G C @13,40", kGraphicsChoice, {}},
+    {"P G C @15,20", kGraphicsChoice, {}},
+    {"P G C @25,65", kPrintedOutputMenu, {}},
+    {"P H @25,5", kPrintedOutputMenu, {}},
+    {"P L @25,65", kPrintedOutputMenu, {.entries = {{34, "Thank you"}}}},
+    {"P P @15,20", kMainMenu, {.entries = {{31, "TRUE"}, {32, "0"}}}},
+    {"P P @16,20", kStartLine, {.entries = {{32, ""}}}},
+    {"P P @18,51", kStartLine, {.entries = {{32, ""}}}},
+    {"P P @16,20 5 @25,5", kPrintedOutputMenu, {.entries = {{32, "5"}}}},
+    {"P P @16,20 @15,20", kStartLine, {.entries = {{32, ""}}}},
+    {"P E @17,20", kTabPosition, {}},
+    {"P E @18,20", kPrintedOutputMenu, {.entries = {{33, "1"}}}},
+    {"P E @20,49", kTabPosition, {}},
+    {"P E @17,20 9 @25,65", kMainMenu, {.entries = {{33, "9"}}}},
 };
 // clang-format on
 
@@ -422,6 +516,51 @@ TEST(Journeys, EveryAnswerLandsWhereItShouldAndChangesOnlyWhatItShould) {
     const bool saved = std::filesystem::exists("QX.CNF") &&
                        test::ReadBytes("QX.CNF") == FormatSettings(t.settings());
     EXPECT_EQ(saved, journey.changes.saved);
+  }
+}
+
+// Clicks where nothing is, other buttons and the wheel, and clicks at a
+// question that shows nothing to click: the journey without them lands in the
+// same place with the same changes, and not a sound more.
+TEST(Journeys, ClicksWhereNothingIsChangeNothingNotEvenASound) {
+  for (const std::string_view script : {
+           "@3,40 right@13,20 wheel@13,20 @9,68 @9,6 @25,1 @25,30 @25,80 @30,5 @13,120 x",
+           "C @9,60 wheel@8,56 right@8,56 @25,30 @24,5 X F1",
+           "D @13,20 @25,5 @25,65 @20,30 N",
+           "L @3,40 @17,50 right@14,20 wheel@15,20 A",
+           "E @25,5 @3,40 C @20,40 @14,40 Esc @18,57 N",
+           "P @7,40 @6,9 wheel@6,20 G @25,40 @5,20 Q",
+           "P G C @13,40 @15,20 @10,40 right@13,10 a",
+           "E C C Y @18,57 @20,40 @25,65 N",
+           "R @7,40 @25,65 x",
+       }) {
+    SCOPED_TRACE(script);
+    std::string keysOnly;
+    std::istringstream words{std::string(script)};
+    for (std::string word; words >> word;) {
+      if (word.find('@') == std::string::npos) keysOnly += word + " ";
+    }
+    struct Outcome {
+      bool started;
+      std::string screen;
+      std::vector<std::string> settings;
+      std::string files;
+      std::vector<std::string> sounds;
+      bool operator==(const Outcome&) const = default;
+    };
+    std::vector<Outcome> outcomes;
+    for (const std::string_view run : {script, std::string_view(keysOnly)}) {
+      test::TempFolder folder;
+      TestProgram t;
+      const bool started = Travel({run, kMainMenu, {}}, t);
+      std::vector<std::string> settings;
+      for (int entry = 1; entry <= SettingsTable::kEntryCount; ++entry) {
+        settings.push_back(t.settings()[entry]);
+      }
+      outcomes.push_back({started, t.console.Screen().Dump(), settings, test::FolderListing(),
+                          t.console.Sounds()});
+    }
+    EXPECT_TRUE(outcomes[0] == outcomes[1]) << outcomes[0].screen << outcomes[1].screen;
   }
 }
 

@@ -72,6 +72,19 @@ TEST_F(SaveWhenTheFileChanged, ChangedFileIsOverwrittenOnlyAfterYes) {
   EXPECT_EQ(t.settings()[12], "1000");
 }
 
+// The question's Y and N are clicks too; a click on the menu behind it, or on
+// its footer's F10, is no answer.
+TEST_F(SaveWhenTheFileChanged, ClicksAnswerOnlyWithTheQuestionsLetters) {
+  const std::string theirs = OtherSessionSaves();
+  EXPECT_FALSE(Run(Keys().Press(key::F10).Press(key::Click(12, 48))));
+  EXPECT_FALSE(Asked()) << "N went back to the menu";
+  EXPECT_FALSE(Run(Keys().Press(key::F10).Press(key::Click(13, 40)).Press(key::Click(25, 70))));
+  EXPECT_TRUE(Asked()) << t.console.Screen().Dump();
+  EXPECT_EQ(ReadBytes("QX.CNF"), theirs);
+  EXPECT_TRUE(Run(Keys().Press(key::F10).Press(key::Click(12, 46))));
+  EXPECT_EQ(ReadBytes("QX.CNF"), FormatSettings(t.settings()));
+}
+
 TEST_F(SaveWhenTheFileChanged, DeletedFileAsksToo) {
   std::filesystem::remove("QX.CNF");
   EXPECT_FALSE(Run(Keys().Press(key::F10)));

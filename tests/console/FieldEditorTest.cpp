@@ -118,6 +118,37 @@ INSTANTIATE_TEST_SUITE_P(
                  Keys().Press(Enter), "abcde", 13, 0, 15}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A left click in the field (row 5, columns 10-14) puts the cursor on that
+// cell, or after the text when it falls beyond; a click anywhere else, or
+// another button, does nothing and rings nothing.
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, FieldEditorTable,
+    ::testing::Values(
+        EditCase{"ClickPlacesTheCursor", "abcde", 5, -1, false,
+                 Keys().Press(key::Click(5, 12)).Type("x").Press(Enter), "abxde", 13, 0, 13},
+        EditCase{"ClickOnTheFirstCell", "abcde", 5, -1, false,
+                 Keys().Press(key::Click(5, 10)).Type("x").Press(Enter), "xbcde", 13, 0, 11},
+        EditCase{"ClickAfterTheTextIsEnd", "ab", 5, -1, false,
+                 Keys().Press(key::Home).Press(key::Click(5, 14)).Type("c").Press(Enter), "abc", 13,
+                 0, 13},
+        EditCase{"ClickAfterCtrlQStillPlaces", "abc", 5, -1, false,
+                 Keys().Press(CtrlQ).Press(key::Click(5, 10)).Type("x").Press(Enter), "xbc", 13, 0,
+                 11},
+        EditCase{"ClicksElsewhereDoNothing", "ab", 5, -1, false,
+                 Keys()
+                     .Press(key::Home)
+                     .Press(key::Click(4, 11))
+                     .Press(key::Click(5, 9))
+                     .Press(key::Click(5, 15))
+                     .Press(key::Click(25, 5))
+                     .Press(key::Mouse({2, 11, 5, true}))
+                     .Press(key::Mouse({64, 11, 5, true}))
+                     .Press(key::Mouse({0, 11, 5, false}))
+                     .Type("x")
+                     .Press(Enter),
+                 "xb", 13, 0, 11}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 // Keys of the full PC keyboard that the editor does not handle end the field
 // with their own code; a refused key rings once and the field stays.
 INSTANTIATE_TEST_SUITE_P(

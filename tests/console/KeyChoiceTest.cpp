@@ -65,5 +65,67 @@ INSTANTIATE_TEST_SUITE_P(
                    1, "N"}),
     [](const auto& param) { return std::string(param.param.name); });
 
+struct ClickCase {
+  const char* name;
+  std::vector<std::string> keys;
+  ScreenClicks screen;
+  std::string lastKey;
+  int tones;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+
+class ClicksAtAQuestion : public ::testing::TestWithParam<ClickCase> {};
+
+// A question on "AB" whose targets are the A line (row 10, columns 5-9) and a
+// Z line (row 12) it does not take, on a screen whose footer offers F1 (row
+// 25, columns 2-19): a left press on a target is its key, refused as that key
+// would be; any other mouse report is dropped without a sound.
+TEST_P(ClicksAtAQuestion, AreTheTargetsKeys) {
+  const ClickCase& c = GetParam();
+  MemoryConsole console(c.keys);
+  const ClickTarget footer[] = {{25, 2, 19, key::F1}};
+  console.AddScreenTargets(footer);
+  const ClickTarget targets[] = {{10, 5, 9, "A"}, {12, 5, 9, "Z"}};
+  std::string lastKey;
+  int result = 99;
+  ChooseKey(console, "AB", lastKey, result, targets, c.screen);
+  EXPECT_EQ(lastKey, c.lastKey);
+  EXPECT_EQ(console.Tones(), c.tones);
+  EXPECT_EQ(console.Bells(), 0);
+  EXPECT_TRUE(console.ScriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mouse, ClicksAtAQuestion,
+    ::testing::Values(ClickCase{"LeftPressOnTheTarget", Keys().Press(key::Click(10, 5)),
+                                ScreenClicks::kTaken, "A", 0},
+                      ClickCase{"LastCellOfTheTarget", Keys().Press(key::Click(10, 9)),
+                                ScreenClicks::kTaken, "A", 0},
+                      ClickCase{"WithCtrlHeld", Keys().Press(key::Mouse({16, 7, 10, true})),
+                                ScreenClicks::kTaken, "A", 0},
+                      ClickCase{"OtherReportsAreDropped",
+                                Keys()
+                                    .Press(key::Click(10, 4))
+                                    .Press(key::Click(10, 10))
+                                    .Press(key::Click(11, 5))
+                                    .Press(key::Mouse({0, 5, 10, false}))
+                                    .Press(key::Mouse({1, 5, 10, true}))
+                                    .Press(key::Mouse({2, 5, 10, true}))
+                                    .Press(key::Mouse({32, 5, 10, true}))
+                                    .Press(key::Mouse({64, 5, 10, true}))
+                                    .Press(key::Mouse({65, 5, 10, true}))
+                                    .Type("b"),
+                                ScreenClicks::kTaken, "B", 0},
+                      ClickCase{"ATargetIsRefusedAsItsKey",
+                                Keys().Press(key::Click(12, 5)).Type("a"), ScreenClicks::kTaken,
+                                "A", 1},
+                      ClickCase{"TheScreensTarget", Keys().Press(key::Click(25, 2)),
+                                ScreenClicks::kTaken, key::F1, 0},
+                      ClickCase{"OverAnotherScreenItsTargetsAreNot",
+                                Keys().Press(key::Click(25, 2)).Press(key::Click(10, 5)),
+                                ScreenClicks::kIgnored, "A", 0}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace
 }  // namespace cnf

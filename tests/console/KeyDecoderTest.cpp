@@ -33,6 +33,7 @@ std::string Name(const std::string& key) {
   }
   if (key::IsPaste(key)) return "Paste(" + Name(std::string(key::PastedText(key))) + ")";
   if (key::IsReport(key)) return "Report(" + std::string(key::ReportText(key)) + ")";
+  if (key::IsMouse(key)) return "Mouse(" + key.substr(2) + ")";
   if (key::IsExtended(key)) {
     const int code = key::ExtendedCode(key);
     if (code >= key::kF1Code && code <= key::kF10Code) return "F" + std::to_string(code - 58);
@@ -50,6 +51,12 @@ std::string Name(const std::string& key) {
   }
   return out;
 }
+
+// Mouse reports as the decoder gives them: a button going down or up at a cell.
+std::string Down(int button, int column, int row) {
+  return key::Mouse({button, column, row, true});
+}
+std::string Up(int button, int column, int row) { return key::Mouse({button, column, row, false}); }
 
 std::vector<std::string> Names(const std::vector<std::string>& keys) {
   std::vector<std::string> names;
@@ -302,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"StrayPasteEnd", "\x1b[201~x", {"x"}},
         BytesCase{"UnknownSs3", "\x1bOzx", {key::Refused, "x"}},
         BytesCase{"UnknownLinuxFunctionKey", "\x1b[[Zx", {key::Refused, "x"}},
-        BytesCase{"UnlistedSequenceWithoutTerminfo", "\x1b[Mx", {key::Refused, "x"}},
+        BytesCase{"UnlistedSequenceWithoutTerminfo", "\x1b[Lx", {key::Refused, "x"}},
         BytesCase{"IntermediateByte", "\x1b[1 qx", {key::Refused, "x"}},
         BytesCase{"BrokenOffByControlByte", "\x1b[12\rx", {key::Refused, key::Enter, "x"}}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -316,6 +323,37 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"ModeUnknown", "\x1b[?1036;0$y", {key::Report("?1036;0$y")}},
         BytesCase{"ModeReportWithoutPrivateMarkIsNoReport", "\x1b[2004;1$yx", {key::Refused, "x"}},
         BytesCase{"SecondaryAttributesAreNoReport", "\x1b[>1;2cx", {key::Refused, "x"}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Mouse reports as the terminals send them (left click at column 5, row 3;
+// a right click and the wheel at 9, 5): one key each, never typed, no bell.
+INSTANTIATE_TEST_SUITE_P(
+    MouseReports, ImmediateBytes,
+    ::testing::Values(
+        // xterm, VTE, rxvt-unicode, tmux and GNU screen alike in the SGR form (1006).
+        BytesCase{"SgrClickRightClickWheel",
+                  "\x1b[<0;5;3M\x1b[<0;5;3m\x1b[<2;9;5M\x1b[<2;9;5m\x1b[<64;9;5Mx",
+                  {Down(0, 5, 3), Up(0, 5, 3), Down(2, 9, 5), Up(2, 9, 5), Down(64, 9, 5), "x"}},
+        BytesCase{"SgrAltClickFarCell", "\x1b[<8;212;60M", {Down(8, 212, 60)}},
+        // Without 1006 (xterm, rxvt-unicode, tmux): button, column, row as bytes plus 32;
+        // every release as button 3.
+        BytesCase{"X10ClickRightClickWheel",
+                  "\x1b[M %#\x1b[M#%#\x1b[M\")%\x1b[M#)%\x1b[M`)%x",
+                  {Down(0, 5, 3), Up(3, 5, 3), Down(2, 9, 5), Up(3, 9, 5), Down(64, 9, 5), "x"}},
+        // Past column 95 the bytes are no ASCII (nor UTF-8); a report's bytes may be any.
+        BytesCase{"X10HighColumn", "\x1b[M \x84[\x1b[M#\xff!", {Down(0, 100, 59), Up(3, 223, 1)}},
+        BytesCase{"X10AfterATerminfoKey", "\x1b[A\x1b[M %#", {key::Up, Down(0, 5, 3)}},
+        BytesCase{"BrokenSgrReportsAreDropped", "\x1b[<0;5M\x1b[<0;5;3;4M\x1b[<0;5;3Xx", {"x"}},
+        BytesCase{"SgrBrokenOffByAControlByte", "\x1b[<0;5\rx", {key::Enter, "x"}},
+        BytesCase{
+            "EscJoinedToAClickIsEscThenTheClick", "\x1b\x1b[<0;5;3M", {key::Esc, Down(0, 5, 3)}},
+        // A double (or triple) click acts once; a click on another cell is a click of its own.
+        BytesCase{"DoubleClickActsOnce",
+                  "\x1b[<0;5;3M\x1b[<0;5;3m\x1b[<0;5;3M\x1b[<0;5;3m\x1b[<0;5;3M",
+                  {Down(0, 5, 3), Up(0, 5, 3), Up(0, 5, 3)}},
+        BytesCase{"QuickClicksOnTwoCells",
+                  "\x1b[<0;5;3M\x1b[<0;6;3M\x1b[<2;6;3M",
+                  {Down(0, 5, 3), Down(0, 6, 3), Down(2, 6, 3)}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -509,6 +547,29 @@ INSTANTIATE_TEST_SUITE_P(
             "EscEnterThenTail", {{"\x1b\r", 0ms}, {"[A", 30ms}}, {key::Esc, key::Enter, "[", "A"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A mouse report whose bytes come apart is one report within the wait, and
+// nothing at all (no bell, nothing typed) when the wait cuts it.
+INSTANTIATE_TEST_SUITE_P(
+    MouseInPieces, TimedBytes,
+    ::testing::Values(
+        TimedCase{"SgrSplitWithinTheWait",
+                  {{"\x1b[<0;1", 0ms}, {"2;", 10ms}, {"9M", 20ms}},
+                  {Down(0, 12, 9)}},
+        TimedCase{"SgrSplitAfterEsc", {{"\x1b", 0ms}, {"[<0;12;9M", 10ms}}, {Down(0, 12, 9)}},
+        TimedCase{
+            "X10SplitWithinTheWait", {{"\x1b[M", 0ms}, {" ", 10ms}, {"%#", 20ms}}, {Down(0, 5, 3)}},
+        TimedCase{"SgrRestTooLate", {{"\x1b[<0;1", 0ms}, {"2;9M", 60ms}, {"a", 70ms}}, {"a"}},
+        TimedCase{"SgrAfterEscTooLate", {{"\x1b", 0ms}, {"[<0;12;9M", 60ms}}, {key::Esc}},
+        TimedCase{"X10RestTooLate", {{"\x1b[M ", 0ms}, {"\x84#", 60ms}, {"a", 70ms}}, {"a"}},
+        TimedCase{"X10ReleaseTooLate", {{"\x1b[M", 0ms}, {"#%#", 100ms}}, {}},
+        TimedCase{"SlowDoubleClickIsTwoClicks",
+                  {{"\x1b[<0;5;3M\x1b[<0;5;3m", 0ms}, {"\x1b[<0;5;3M", 600ms}},
+                  {Down(0, 5, 3), Up(0, 5, 3), Down(0, 5, 3)}},
+        TimedCase{"DoubleClickInTwoReads",
+                  {{"\x1b[<0;5;3M\x1b[<0;5;3m", 0ms}, {"\x1b[<0;5;3M\x1b[<0;5;3m", 200ms}},
+                  {Down(0, 5, 3), Up(0, 5, 3), Up(0, 5, 3)}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST(KeyDecoderTiming, EscDelaySetsTheWait) {
   struct Case {
     const char* value;
@@ -598,7 +659,7 @@ TEST(BracketedPaste, ALargePasteKeepsABoundedTextAndCostsLittle) {
 // pending once every wait is over, and nothing is read out of bounds.
 TEST(KeyDecoderRobustness, AnyBytesDrainToKeys) {
   static const char kBytes[] =
-      "\x1b\x1b\x1b[[O;~^$@?0123456789ABCDHPZabcdy\r\n\x7f\0\xc3\xa9\xe2\x82\xac\xf0\x9f\xff";
+      "\x1b\x1b\x1b[[O;~^$@?<Mm0123456789ABCDHPZabcdy\r\n\x7f\0\xc3\xa9\xe2\x82\xac\xf0\x9f\xff";
   const std::string alphabet(kBytes, sizeof kBytes - 1);
   std::uint32_t seed = 12345;
   auto next = [&seed](std::uint32_t n) {
@@ -617,7 +678,8 @@ TEST(KeyDecoderRobustness, AnyBytesDrainToKeys) {
       now += std::chrono::milliseconds(next(60));
       decoder.Feed(bytes, now);
       for (const std::string& k : Drain(decoder, now)) {
-        EXPECT_TRUE(k.size() == 1 || key::IsExtended(k) || key::IsPaste(k) || key::IsReport(k))
+        EXPECT_TRUE(k.size() == 1 || key::IsExtended(k) || key::IsPaste(k) || key::IsReport(k) ||
+                    key::IsMouse(k))
             << Name(k);
       }
     }

@@ -40,21 +40,13 @@ struct ModesCase {
   const char* term;
   bool altSendsEscape;
   bool bracketedPaste;
+  bool mouse;
 };
 
 void PrintTo(const ModesCase& c, std::ostream* os) { *os << (*c.term ? c.term : "(empty)"); }
 
-class Modes : public ::testing::TestWithParam<ModesCase> {};
-
-// Each terminal gets the modes it knows and nothing else: asked about each
-// first, then the device attributes (whose answer ends the waiting), then set;
-// with no answer at all every mode is put back off.
-TEST_P(Modes, OnlyWhereKnownAskedFirstAndPutBack) {
-  const ModesCase& c = GetParam();
-  const TerminalModes modes = ModesFor(c.term);
-  std::vector<std::string> expected;
-  if (c.altSendsEscape) expected.insert(expected.end(), {"1036", "1039"});
-  if (c.bracketedPaste) expected.push_back("2004");
+// The modes asked about, set at start and on again, and put back off.
+void ExpectModes(const TerminalModes& modes, const std::vector<std::string>& expected) {
   const std::string start = modes.Start();
   EXPECT_EQ(Questions(start), expected);
   std::map<std::string, char> set;
@@ -77,17 +69,41 @@ TEST_P(Modes, OnlyWhereKnownAskedFirstAndPutBack) {
   }
 }
 
+class Modes : public ::testing::TestWithParam<ModesCase> {};
+
+// Each terminal gets the modes it knows and nothing else: asked about each
+// first, then the device attributes (whose answer ends the waiting), then set;
+// with no answer at all every mode is put back off. Kept off, the mouse's
+// modes are neither asked about nor set.
+TEST_P(Modes, OnlyWhereKnownAskedFirstAndPutBack) {
+  const ModesCase& c = GetParam();
+  for (const bool mouse : {true, false}) {
+    SCOPED_TRACE(mouse ? "mouse wanted" : "mouse kept off");
+    const TerminalModes modes = ModesFor(c.term, mouse);
+    std::vector<std::string> expected;
+    if (c.altSendsEscape) expected.insert(expected.end(), {"1036", "1039"});
+    if (c.bracketedPaste) expected.push_back("2004");
+    if (c.mouse && mouse) expected.insert(expected.end(), {"1000", "1006"});
+    ExpectModes(modes, expected);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ByTerm, Modes,
-    ::testing::Values(ModesCase{"xterm", true, true}, ModesCase{"xterm-256color", true, true},
-                      ModesCase{"xterm-kitty", true, true}, ModesCase{"screen", false, true},
-                      ModesCase{"screen.xterm-256color", false, true},
-                      ModesCase{"tmux-256color", false, true},
-                      ModesCase{"rxvt-unicode-256color", false, true},
-                      ModesCase{"linux", false, false}, ModesCase{"vt220", false, false},
-                      ModesCase{"vt100", false, false}, ModesCase{"ansi", false, false},
-                      ModesCase{"dumb", false, false}, ModesCase{"xtermish", false, false},
-                      ModesCase{"", false, false}),
+    ::testing::Values(
+        ModesCase{"xterm", true, true, true}, ModesCase{"xterm-256color", true, true, true},
+        ModesCase{"xterm-kitty", true, true, true}, ModesCase{"screen", false, true, true},
+        ModesCase{"screen.xterm-256color", false, true, true},
+        ModesCase{"tmux-256color", false, true, true},
+        ModesCase{"rxvt-unicode-256color", false, true, true},
+        ModesCase{"vte-256color", false, true, true},
+        ModesCase{"gnome-256color", false, true, true},
+        ModesCase{"konsole-256color", false, true, true},
+        ModesCase{"alacritty", false, true, false}, ModesCase{"foot", false, true, false},
+        ModesCase{"linux", false, false, false}, ModesCase{"vt220", false, false, false},
+        ModesCase{"vt100", false, false, false}, ModesCase{"ansi", false, false, false},
+        ModesCase{"dumb", false, false, false}, ModesCase{"xtermish", false, false, false},
+        ModesCase{"", false, false, false}),
     [](const auto& param) {
       std::string name = *param.param.term ? param.param.term : "empty";
       for (char& ch : name) {
@@ -119,30 +135,37 @@ TEST_P(Answers, PutBackWhatWasFound) {
 INSTANTIATE_TEST_SUITE_P(
     Reports, Answers,
     ::testing::Values(
-        AnswersCase{"NoneYet", {}, {{"1036", 'l'}, {"1039", 'l'}, {"2004", 'l'}}, true},
+        AnswersCase{"NoneYet",
+                    {},
+                    {{"1036", 'l'}, {"1039", 'l'}, {"2004", 'l'}, {"1000", 'l'}, {"1006", 'l'}},
+                    true},
         AnswersCase{"PasteWasOn",
-                    {"?1036;2$y", "?1039;2$y", "?2004;1$y", "?1;2c"},
-                    {{"1036", 'l'}, {"1039", 'l'}, {"2004", 'h'}},
+                    {"?1036;2$y", "?1039;2$y", "?2004;1$y", "?1000;2$y", "?1006;2$y", "?1;2c"},
+                    {{"1036", 'l'}, {"1039", 'l'}, {"2004", 'h'}, {"1000", 'l'}, {"1006", 'l'}},
                     false},
         AnswersCase{"AltModesOnPasteOff",
                     {"?1036;1$y", "?1039;1$y", "?2004;2$y", "?64;1;2c"},
-                    {{"1036", 'h'}, {"1039", 'h'}, {"2004", 'l'}},
+                    {{"1036", 'h'}, {"1039", 'h'}, {"2004", 'l'}, {"1000", 'l'}, {"1006", 'l'}},
+                    false},
+        AnswersCase{"MouseWasOnInTheSgrForm",
+                    {"?1000;1$y", "?1006;1$y", "?1;2c"},
+                    {{"1036", 'l'}, {"1039", 'l'}, {"2004", 'l'}, {"1000", 'h'}, {"1006", 'h'}},
                     false},
         AnswersCase{"PermanentlySetAndReset",
                     {"?1036;3$y", "?2004;4$y"},
-                    {{"1036", 'h'}, {"1039", 'l'}, {"2004", 'l'}},
+                    {{"1036", 'h'}, {"1039", 'l'}, {"2004", 'l'}, {"1000", 'l'}, {"1006", 'l'}},
                     true},
         AnswersCase{"UnknownModeIsPutBackOff",
                     {"?2004;0$y", "?1;2c"},
-                    {{"1036", 'l'}, {"1039", 'l'}, {"2004", 'l'}},
+                    {{"1036", 'l'}, {"1039", 'l'}, {"2004", 'l'}, {"1000", 'l'}, {"1006", 'l'}},
                     false},
         AnswersCase{"OnlyTheDeviceAttributes",
                     {"?1;2c"},
-                    {{"1036", 'l'}, {"1039", 'l'}, {"2004", 'l'}},
+                    {{"1036", 'l'}, {"1039", 'l'}, {"2004", 'l'}, {"1000", 'l'}, {"1006", 'l'}},
                     false},
         AnswersCase{"OtherModesAndBrokenAnswersIgnored",
-                    {"?1000;1$y", "?2004$y", "?2004;x$y", "?;1$y", "2004;1$y"},
-                    {{"1036", 'l'}, {"1039", 'l'}, {"2004", 'l'}},
+                    {"?1002;1$y", "?2004$y", "?2004;x$y", "?;1$y", "2004;1$y"},
+                    {{"1036", 'l'}, {"1039", 'l'}, {"2004", 'l'}, {"1000", 'l'}, {"1006", 'l'}},
                     true}),
     [](const auto& param) { return std::string(param.param.name); });
 

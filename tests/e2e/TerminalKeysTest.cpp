@@ -170,19 +170,6 @@ TEST_F(TerminalSession, ControlKeysInAFieldAreKeys) {
   EXPECT_EQ(entries[1], "Sale Cat #Y");
 }
 
-// Whether the last word the program sent on private mode n turned it on
-// ("ESC [ ? a ; n h"; l or r leave it off or as saved).
-bool ModeLeftOn(const std::string& output, int n) {
-  static const std::regex sequence("\x1b\\[\\?([0-9;]+)([hlr])");
-  const std::string number = std::to_string(n);
-  bool on = false;
-  for (std::sregex_iterator it(output.begin(), output.end(), sequence), end; it != end; ++it) {
-    const std::string numbers = ";" + (*it)[1].str() + ";";
-    if (numbers.find(";" + number + ";") != std::string::npos) on = (*it)[2] == "h";
-  }
-  return on;
-}
-
 // Modified keys as xterm sends them: Ctrl-Home, Ctrl-Up and F11 end a field
 // (going on, never back up); a character outside code page 437 rings the
 // bell and types nothing.
@@ -383,6 +370,64 @@ TEST_F(TerminalSession, BracketedPasteIsPutBackAsFound) {
     ASSERT_TRUE(SaveAndStartQx(kF10, entries));
     EXPECT_EQ(ModeLeftOn(terminal_->Output(), 2004), wasOn) << (wasOn ? "found on" : "found off");
   }
+}
+
+// A left click as xterm sends it (SGR form: press, then release).
+std::string SgrClick(int row, int column) {
+  const std::string cell = std::to_string(column) + ";" + std::to_string(row);
+  return "\x1b[<0;" + cell + "M\x1b[<0;" + cell + "m";
+}
+
+// Mouse reports are on while the program runs and put back as the terminal
+// (libvterm answers the question) says it found them; a click on a menu line
+// opens its screen, one on the footer's F1 goes back.
+TEST_F(TerminalSession, MouseReportsOnWhileRunningAndPutBackAsFound) {
+  for (const bool wasOn : {false, true}) {
+    PtyOptions options;
+    options.program = CNF_BINARY;
+    options.folder = folder_.string();
+    options.found = wasOn ? "\x1b[?1000h\x1b[?1006h" : "";
+    terminal_ = std::make_unique<PtyTerminal>(options);
+    ASSERT_TRUE(WaitForMenu());
+    EXPECT_TRUE(ModeLeftOn(terminal_->Output(), 1000));
+    EXPECT_TRUE(ModeLeftOn(terminal_->Output(), 1006));
+    terminal_->Send(SgrClick(9, 20));
+    ASSERT_TRUE(WaitForCategories());
+    terminal_->Send(SgrClick(25, 5));
+    ASSERT_TRUE(WaitForMenu());
+    std::vector<std::string> entries;
+    ASSERT_TRUE(SaveAndStartQx(SgrClick(25, 70), entries));
+    EXPECT_EQ(ModeLeftOn(terminal_->Output(), 1000), wasOn) << (wasOn ? "found on" : "found off");
+    EXPECT_EQ(ModeLeftOn(terminal_->Output(), 1006), wasOn) << (wasOn ? "found on" : "found off");
+  }
+}
+
+// CNF_MOUSE=0 leaves the mouse to the terminal: no mouse mode is asked about or set.
+TEST_F(TerminalSession, MouseKeptOffOnRequest) {
+  PtyTerminal& t = Start("xterm-256color", {"CNF_MOUSE=0"});
+  ASSERT_TRUE(WaitForMenu());
+  EXPECT_EQ(t.Output().find("1000"), std::string::npos);
+  EXPECT_EQ(t.Output().find("1006"), std::string::npos);
+  EXPECT_TRUE(ModeLeftOn(t.Output(), 2004));
+}
+
+// A click while the terminal is too small does nothing, as a key does: the
+// operator cannot see where it fell.
+TEST_F(TerminalSession, ClicksDoNothingWhileTheTerminalIsTooSmall) {
+  PtyTerminal& t = Start();
+  ASSERT_TRUE(WaitForMenu());
+  t.Resize(24, 80);
+  ASSERT_TRUE(t.WaitUntil([&] { return t.ScreenText().find("is 80 x 24.") != std::string::npos; }))
+      << t.ScreenText();
+  t.Send(SgrClick(9, 20));   // the categories line, were the menu shown
+  t.Send(SgrClick(25, 70));  // F10, were the footer shown
+  ASSERT_TRUE(t.WaitQuiet(150ms));
+  t.Resize(25, 80);
+  ASSERT_TRUE(WaitForMenu());
+  ASSERT_TRUE(t.WaitQuiet(150ms));
+  EXPECT_TRUE(MenuShown()) << t.ScreenText();
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "QX.SEEN"));
+  EXPECT_EQ(t.Bells(), 0);
 }
 
 // Terminals that do not know the modes get none of their bytes.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <regex>
 
 namespace cnf::e2e {
 
@@ -109,10 +110,25 @@ void TerminalSession::WriteStandInQx(fs::perms permissions) {
   return ::testing::AssertionSuccess();
 }
 
+// Whether the last word the program sent on private mode n turned it on
+// ("ESC [ ? a ; n h"; l or r leave it off or as saved).
+bool ModeLeftOn(const std::string& output, int n) {
+  static const std::regex sequence("\x1b\\[\\?([0-9;]+)([hlr])");
+  const std::string number = std::to_string(n);
+  bool on = false;
+  for (std::sregex_iterator it(output.begin(), output.end(), sequence), end; it != end; ++it) {
+    const std::string numbers = ";" + (*it)[1].str() + ";";
+    if (numbers.find(";" + number + ";") != std::string::npos) on = (*it)[2] == "h";
+  }
+  return on;
+}
+
 void TerminalSession::ExpectTerminalRestored() const {
   const PtyTerminal& t = *terminal_;
   EXPECT_FALSE(t.AltScreen());
   EXPECT_TRUE(t.CursorVisible());
+  // libvterm takes only the first mode of a sequence: read from the bytes.
+  EXPECT_FALSE(ModeLeftOn(t.Output(), 1000)) << "mouse reports left on";
   const struct termios settings = t.Settings();
   EXPECT_NE(settings.c_lflag & ECHO, 0u);
   EXPECT_NE(settings.c_lflag & ICANON, 0u);

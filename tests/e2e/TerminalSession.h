@@ -26,6 +26,8 @@ inline const std::string kCtrlEnd = "\x1b[1;5F";
 inline const std::string kAltOne = "\0331";   // ESC 1
 inline const std::string kAltZero = "\0330";  // ESC 0
 
+// Whether the last word the program sent on private mode n turned it on.
+bool ModeLeftOn(const std::string& output, int n);
 // "exit 0", "signal 15": a wait status as a test failure shows it.
 std::string Describe(int status);
 // The lines of a file cut at LF, each with its CR if it had one.
@@ -53,7 +55,8 @@ class TerminalSession : public ::testing::Test {
   ::testing::AssertionResult SaveAndStartQx(const std::string& f10,
                                             std::vector<std::string>& entries);
 
-  // Left as found: the normal screen, a visible cursor, echo and line input.
+  // Left as found: the normal screen, a visible cursor, no mouse reports, echo
+  // and line input.
   void ExpectTerminalRestored() const;
 
   std::filesystem::path folder_;

@@ -195,6 +195,11 @@ class RealTerminal : public ::testing::Test {
 
   void TearDown() override {
     terminal_.Stop();
+    // A tmux server leaves the terminal's process group: stopped by its socket.
+    if (fs::exists(folder_ / "tmux.socket")) {
+      RunCommand({"tmux", "-S", (folder_ / "tmux.socket").string(), "kill-server"}, Environment(),
+                 folder_);
+    }
     std::error_code ignored;
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
   }
@@ -267,6 +272,35 @@ class RealTerminal : public ::testing::Test {
   void Type(const std::string& text) {
     ASSERT_TRUE(RunCommand({"xdotool", "type", "--delay", "40", text}, Environment(), folder_))
         << "xdotool type failed";
+  }
+
+  // The window's pixel at the middle of the screen's cell (row, column): the
+  // window is 80 x 25 cells inside a border of `border` pixels.
+  std::pair<int, int> CellPixel(int row, int column, int border = 2) {
+    const auto geometry =
+        RunCommand({"xdotool", "getwindowgeometry", "--shell", window_}, Environment(), folder_);
+    int width = 0;
+    int height = 0;
+    std::istringstream lines(geometry.value_or(""));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("WIDTH=")) width = std::stoi(line.substr(6));
+      if (line.starts_with("HEIGHT=")) height = std::stoi(line.substr(7));
+    }
+    const double cellWidth = (width - 2 * border) / 80.0;
+    const double cellHeight = (height - 2 * border) / 25.0;
+    return {border + static_cast<int>((column - 0.5) * cellWidth),
+            border + static_cast<int>((row - 0.5) * cellHeight)};
+  }
+
+  // Clicks a button on the cell, clicks times (two: a double click).
+  void Click(int row, int column, int times = 1) {
+    const auto [x, y] = CellPixel(row, column);
+    ASSERT_TRUE(RunCommand(
+        {"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y), "click",
+         "--repeat", std::to_string(times), "--delay", "80", "1"},
+        Environment(), folder_))
+        << "xdotool click failed";
+    std::this_thread::sleep_for(150ms);  // the screen it opens is drawn
   }
 
   // Waits for the stand-in QX to have run; entries then holds the settings it
@@ -370,22 +404,119 @@ TEST_F(RealTerminal, RxvtAltF10IsAltNotEscAndF10) {
   EXPECT_EQ(entries[3], "Z");
 }
 
+// Clicks in a default xterm: a click on a menu line opens its screen, in a
+// field it places the cursor, on the footer's keys it is F1 or F10 (F10 at
+// the menu saves and starts QX); a double click on F1 goes back one menu only.
+TEST_F(RealTerminal, XtermClicksAreKeys) {
+  ASSERT_TRUE(StartInXterm());
+  Click(9, 20);  // CATEGORIES - SALES
+  Press({"Home", "ctrl+End"});
+  Type("abc");
+  Click(8, 55);  // the second cell of the first category's field
+  Type("Z");
+  Click(25, 10);  // F1 = Previous Menu
+  Click(14, 20);  // PRINTED OUTPUT
+  Click(12, 20);  // HEADER
+  Click(25, 10, 2);
+  Press({"H", "Home", "ctrl+End"});  // the printed-output menu's H, not a key of the main menu
+  Type("Q");
+  Press({"F1", "F1"});
+  Click(25, 70);  // F10 = Exit Configure
+  std::vector<std::string> entries;
+  ASSERT_TRUE(QxRan(entries));
+  EXPECT_EQ(entries[1], "aZc");
+  EXPECT_EQ(entries[35], "Q");
+  EXPECT_EQ(Bells(), 0);
+}
+
+// Shift with the mouse is the terminal's own: a Shift-drag over the title
+// selects it in xterm, and the program sees nothing of it.
+TEST_F(RealTerminal, XtermShiftDragStillSelects) {
+  if (!RunCommand({"sh", "-c", "command -v xclip"}, Environment(), folder_)) {
+    GTEST_SKIP() << "xclip is not installed";
+  }
+  ASSERT_TRUE(StartInXterm());
+  const auto [x1, y1] = CellPixel(4, 22);
+  const auto [x2, y2] = CellPixel(4, 59);
+  ASSERT_TRUE(RunCommand(
+      {"xdotool", "mousemove", "--window", window_, std::to_string(x1), std::to_string(y1),
+       "keydown", "shift", "mousedown", "1", "mousemove", "--window", window_, std::to_string(x2),
+       std::to_string(y2), "mouseup", "1", "keyup", "shift"},
+      Environment(), folder_));
+  std::this_thread::sleep_for(200ms);
+  const auto selected =
+      RunCommand({"xclip", "-o", "-selection", "primary"}, Environment(), folder_);
+  ASSERT_TRUE(selected) << "nothing was selected";
+  EXPECT_EQ(*selected, "C O N F I G U R E   O R V O   M A X I");
+  Press({"F10"});
+  std::vector<std::string> entries;
+  ASSERT_TRUE(QxRan(entries));
+  EXPECT_EQ(Bells(), 0);
+}
+
+struct ClickingTerminal {
+  const char* name;
+  std::vector<std::string> terminal;  // its command line up to -e
+  std::vector<std::string> through;   // what runs the program inside it
+};
+
+void PrintTo(const ClickingTerminal& c, std::ostream* os) { *os << c.name; }
+
+class ClicksIn : public RealTerminal, public ::testing::WithParamInterface<ClickingTerminal> {};
+
+// GNU screen and tmux inside xterm, and rxvt-unicode, pass clicks on: a click
+// on a menu line opens its screen, one on F10 saves and starts QX.
+TEST_P(ClicksIn, MenuLineAndF10) {
+  const ClickingTerminal& c = GetParam();
+  if (!RunCommand({"sh", "-c", "command -v " + c.terminal[0]}, Environment(), folder_)) {
+    GTEST_SKIP() << c.terminal[0] << " is not installed";
+  }
+  std::ofstream(folder_ / "tmux.conf") << "set -g status off\n";
+  std::vector<std::string> terminal = c.terminal;
+  terminal.insert(terminal.begin() + 1, {"-geometry", "80x25", "-title", Title()});
+  std::vector<std::string> through;
+  for (const std::string& arg : c.through) {
+    through.push_back(arg.starts_with("./") ? (folder_ / arg.substr(2)).string() : arg);
+  }
+  ASSERT_TRUE(StartIn(terminal, through));
+  Click(9, 20);  // CATEGORIES - SALES
+  Press({"Home", "ctrl+End"});
+  Type("X");
+  Press({"F1"});
+  Click(25, 70);  // F10 = Exit Configure
+  std::vector<std::string> entries;
+  ASSERT_TRUE(QxRan(entries));
+  EXPECT_EQ(entries[1], "X");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, ClicksIn,
+    ::testing::Values(
+        ClickingTerminal{
+            "ScreenInXterm", {"xterm", "-e"}, {"screen", "-c", "./screenrc", "-S", "cnf"}},
+        ClickingTerminal{"TmuxInXterm",
+                         {"xterm", "-e"},
+                         {"tmux", "-S", "./tmux.socket", "-f", "./tmux.conf", "new-session"}},
+        ClickingTerminal{"RxvtUnicode", {"urxvt", "+sb", "-e"}, {}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 struct FoundModes {
   const char* name;
   const char* before;  // what the shell sets before the program starts
-  const char* after;   // the states xterm reports for 1036, 1039 and 2004 after it
+  const char* after;   // the states xterm reports for 1036, 1039, 2004, 1000, 1006 after it
 };
 
 void PrintTo(const FoundModes& c, std::ostream* os) { *os << c.name; }
 
 class XtermModes : public RealTerminal, public ::testing::WithParamInterface<FoundModes> {};
 
-// xterm's Alt modes and bracketed paste are put back as the program found
-// them; QX, started after it, asks xterm for their states.
+// xterm's Alt modes, bracketed paste and mouse reports are put back as the
+// program found them; QX, started after it, asks xterm for their states.
 TEST_P(XtermModes, PutBackAsFound) {
   const FoundModes& c = GetParam();
   std::ofstream(folder_ / "QX") << "#!/bin/sh\nstty raw -echo min 0 time 5\n"
-                                   "printf '\\033[?1036$p\\033[?1039$p\\033[?2004$p\\033[c'\n"
+                                   "printf '\\033[?1036$p\\033[?1039$p\\033[?2004$p'\n"
+                                   "printf '\\033[?1000$p\\033[?1006$p\\033[c'\n"
                                    "cat > MODES.SEEN\ncp QX.CNF QX.SEEN\n";
   ASSERT_TRUE(StartInXterm({}, std::string("printf '") + c.before + "'; exec \"$0\""));
   Press({"F10"});
@@ -395,19 +526,20 @@ TEST_P(XtermModes, PutBackAsFound) {
   std::stringstream answers;
   answers << in.rdbuf();
   std::string states;
-  for (const char* mode : {"1036", "1039", "2004"}) {
+  for (const char* mode : {"1036", "1039", "2004", "1000", "1006"}) {
     const std::string answer = std::string("\x1b[?") + mode + ";";
     const std::size_t at = answers.str().find(answer);
     states += at == std::string::npos ? '?' : answers.str()[at + answer.size()];
   }
-  EXPECT_EQ(states, c.after) << "1036, 1039, 2004 (1 set, 2 reset)";
+  EXPECT_EQ(states, c.after) << "1036, 1039, 2004, 1000, 1006 (1 set, 2 reset)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Found, XtermModes,
-                         ::testing::Values(FoundModes{"PasteAndMetaOn", "\\033[?2004h\\033[?1036h",
-                                                      "121"},
-                                           FoundModes{"AllOff", "\\033[?2004l\\033[?1036l", "222"}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Found, XtermModes,
+    ::testing::Values(FoundModes{"PasteMetaAndMouseOn", "\\033[?2004h\\033[?1036h\\033[?1000h",
+                                 "12112"},
+                      FoundModes{"AllOff", "\\033[?2004l\\033[?1036l", "22222"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 struct ScreenExit {
   const char* name;
