@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
 
 #include "app/CommandLine.h"
 #include "app/SettingsListing.h"
@@ -517,50 +515,18 @@ int RunSubcommandProcess(const std::vector<std::string_view>& arguments) {
 }
 
 std::optional<std::string> LocaleToCp437(std::string_view text, std::string& reason) {
-  std::string bytes;
-  std::mbstate_t state{};
-  std::size_t at = 0;
-  while (at < text.size()) {
-    wchar_t wide = 0;
-    const std::size_t used = std::mbrtowc(&wide, text.data() + at, text.size() - at, &state);
-    if (used == static_cast<std::size_t>(-1) || used == static_cast<std::size_t>(-2)) {
-      reason = "it is not valid text in this locale's character set";
-      return std::nullopt;
-    }
-    const std::size_t length = used == 0 ? 1 : used;
-    const int byte = UnicodeToCp437(static_cast<char32_t>(wide));
-    if (byte < 0) {
-      reason = Quoted(text.substr(at, length)) + " has no form in code page 437";
-      return std::nullopt;
-    }
-    bytes += static_cast<char>(byte);
-    at += length;
-  }
-  return bytes;
+  Converted bytes = ToCp437(text, Charset::kLocale, Unconvertible::kRefuse);
+  if (bytes.Complete()) return std::move(bytes.text);
+  reason = bytes.broken ? "it is not valid text in this locale's character set"
+                        : Quoted(text.substr(bytes.unconvertedAt, bytes.unconvertedLength)) +
+                              " has no form in code page 437";
+  return std::nullopt;
 }
 
 std::string Cp437ToLocale(std::string_view text, bool& complete) {
-  std::string out;
-  out.reserve(text.size());
-  std::mbstate_t state{};
-  std::array<char, MB_LEN_MAX> buffer;
-  for (char ch : text) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b < 128) {
-      out += ch;
-      continue;
-    }
-    const std::size_t length =
-        std::wcrtomb(buffer.data(), static_cast<wchar_t>(Cp437ToUnicode(b)), &state);
-    if (length == static_cast<std::size_t>(-1)) {
-      out += '?';
-      complete = false;
-      state = std::mbstate_t{};
-    } else {
-      out.append(buffer.data(), length);
-    }
-  }
-  return out;
+  Converted shown = FromCp437(text, Charset::kLocale, Unconvertible::kQuestionMark);
+  complete = complete && shown.Complete();
+  return std::move(shown.text);
 }
 
 }  // namespace cnf

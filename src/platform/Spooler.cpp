@@ -15,7 +15,6 @@
 
 #include "platform/FileDescriptor.h"
 #include "text/CodePage437.h"
-#include "text/Utf8.h"
 
 namespace cnf {
 namespace {
@@ -233,25 +232,6 @@ class Exchange {
   std::array<char, 4096> buffer_{};
 };
 
-// UTF-8 text as CP437 for the screen: '?' where the code page has no such
-// character or the bytes are broken, a blank for control characters.
-std::string Utf8ToCp437(std::string_view text) {
-  std::string shown;
-  for (std::size_t k = 0; k < text.size();) {
-    const Utf8Char decoded = DecodeUtf8(text.substr(k));
-    if (decoded.kind != Utf8Char::Kind::kCharacter) {
-      shown += '?';
-      ++k;
-      continue;
-    }
-    const char32_t c = decoded.c;
-    const int byte = c < 32 || c == 127 ? ' ' : UnicodeToCp437(c);
-    shown += byte < 0 ? '?' : static_cast<char>(byte);
-    k += decoded.length;
-  }
-  return shown;
-}
-
 // The first line of the child's message that is not blank, trimmed, ready for the screen.
 std::string FirstLine(std::string_view text) {
   constexpr std::string_view kBlanks = " \t\r\v\f";
@@ -262,7 +242,15 @@ std::string FirstLine(std::string_view text) {
     const std::size_t first = line.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) continue;
     line = line.substr(first, line.find_last_not_of(kBlanks) - first + 1);
-    return Utf8ToCp437(line);
+    // lp speaks UTF-8; the screen shows a '?' for what code page 437 lacks, a blank
+    // for a control character.
+    std::string shown = ToCp437(line, Charset::kUtf8, Unconvertible::kQuestionMark).text;
+    const auto control = [](char ch) {
+      const auto b = static_cast<unsigned char>(ch);
+      return b < 32 || b == 127;
+    };
+    std::replace_if(shown.begin(), shown.end(), control, ' ');
+    return shown;
   }
   return {};
 }
