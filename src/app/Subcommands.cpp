@@ -13,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/SettingsListing.h"
+#include "platform/FileError.h"
 #include "platform/SystemPlatform.h"
 #include "settings/SettingText.h"
 #include "settings/SettingsFile.h"
@@ -69,31 +70,41 @@ struct Run {
 // when missingIsDefaults, as a new machine has no file yet. get and set take
 // the entries as the file holds them, blanks at both ends included; list and
 // check as the screens load them.
-FileError SettingsOf(const Run& run, const SettingsOnDisk& found, bool missingIsDefaults,
-                     SettingsTable& table, EntryBlanks blanks) {
+Result<SettingsTable> SettingsOf(const Run& run, const SettingsOnDisk& found,
+                                 bool missingIsDefaults, EntryBlanks blanks) {
   if (!found.present) {
-    if (!missingIsDefaults) return run.path + ": " + std::strerror(ENOENT);
+    if (!missingIsDefaults) return FileFailure(run.path, ENOENT);
+    SettingsTable table;
     SetFactoryDefaults(table);
-    return std::nullopt;
+    return table;
   }
   std::optional<SettingsTable> parsed = ParseSettings(found.bytes, blanks);
-  if (!parsed) return run.path + std::string(kNotASettingsFile) + std::string(kVersionTag);
-  table = std::move(*parsed);
-  return std::nullopt;
+  if (!parsed) {
+    return Failure{run.path + std::string(kNotASettingsFile) + std::string(kVersionTag)};
+  }
+  return std::move(*parsed);
 }
 
 // The settings in the file, or nothing with the reason said.
 std::optional<SettingsTable> ReadSettings(Run& run, EntryBlanks blanks,
                                           SettingsOnDisk* read = nullptr) {
-  SettingsOnDisk found;
-  SettingsTable table;
-  const FileError error = ReadSettingsFile(found, run.path);
-  if (const FileError refused = error ? error : SettingsOf(run, found, false, table, blanks)) {
-    run.Failure(*refused);
+  Result<SettingsOnDisk> found = ReadSettingsFile(run.path);
+  Result<SettingsTable> table =
+      found ? SettingsOf(run, *found, false, blanks) : Result<SettingsTable>(found.failure());
+  if (!table) {
+    run.Failure(table.error());
     return std::nullopt;
   }
-  if (read) *read = std::move(found);
-  return table;
+  if (read) *read = std::move(*found);
+  return std::move(*table);
+}
+
+// CP437 text in the locale's character set, a '?' for each character it
+// cannot show; complete is cleared then.
+std::string InLocale(std::string_view cp437, bool& complete) {
+  Converted shown = FromCp437(cp437, Charset::kLocale, Unconvertible::kQuestionMark);
+  complete = complete && shown.Complete();
+  return std::move(shown.text);
 }
 
 // Each line of a command's output as a terminal may show it; into a pipe or a
@@ -122,7 +133,7 @@ int List(Run& run, const std::vector<std::string_view>& rest) {
   const std::optional<SettingsTable> table = ReadSettings(run, EntryBlanks::kTrimmed);
   if (!table) return 1;
   bool complete = true;
-  std::string page = Cp437ToLocale(SettingsListingPage(*table, run.context.today), complete);
+  std::string page = InLocale(SettingsListingPage(*table, run.context.today), complete);
   // On a terminal the form feed would only clear or scroll the screen.
   if (run.context.outputIsTerminal) std::erase(page, '\f');
   run.result.out += ForOutput(run, std::move(page));
@@ -166,7 +177,7 @@ int Get(Run& run, const std::vector<std::string_view>& rest) {
         name = kGraphicsName;
         value = std::string{graphics->letter};
       } else {
-        value = Cp437ToLocale((*table)[setting.entry], complete);
+        value = InLocale((*table)[setting.entry], complete);
       }
     }
     out += (all ? std::string(name) + "=" + value : value) + "\n";
@@ -206,10 +217,9 @@ bool Assign(Run& run, std::string_view assignment, SettingsTable& table,
     run.Complain("no setting is named " + Quoted(name));
     return false;
   }
-  std::string reason;
-  const std::optional<std::string> value = LocaleToCp437(typed, reason);
+  const Result<std::string> value = LocaleToCp437(typed);
   if (!value) {
-    run.Complain(std::string(name) + ": " + Quoted(typed) + " refused: " + reason);
+    run.Complain(std::string(name) + ": " + Quoted(typed) + " refused: " + value.error());
     return false;
   }
   if (!setting) {
@@ -263,8 +273,8 @@ std::vector<std::string> InputAssignments(const std::string& input) {
 std::string ChangeLines(const SettingsTable& before, const SettingsTable& after, bool& complete) {
   std::string lines;
   const auto say = [&](std::string_view name, std::string_view old, std::string_view now) {
-    lines.append(name).append(": ").append(Quoted(Cp437ToLocale(old, complete)));
-    lines.append(" -> ").append(Quoted(Cp437ToLocale(now, complete))).append("\n");
+    lines.append(name).append(": ").append(Quoted(InLocale(old, complete)));
+    lines.append(" -> ").append(Quoted(InLocale(now, complete))).append("\n");
   };
   const GraphicsSet* setBefore = GraphicsSetOf(before);
   const GraphicsSet* setAfter = GraphicsSetOf(after);
@@ -296,9 +306,10 @@ int Set(Run& run, const std::vector<std::string_view>& arguments) {
   std::vector<std::string> fromInput;
   std::vector<std::string_view> assignments = rest;
   if (assignments.empty()) {
-    const InputText input = run.context.readInput ? run.context.readInput() : InputText{};
-    if (!input.error.empty()) return run.Failure(input.error + "; " + std::string(kNothingSaved));
-    fromInput = InputAssignments(input.text);
+    const Result<std::string> input =
+        run.context.readInput ? run.context.readInput() : Result<std::string>(std::string());
+    if (!input) return run.Failure(input.error() + "; " + std::string(kNothingSaved));
+    fromInput = InputAssignments(*input);
     if (fromInput.empty()) return run.UsageError("set needs NAME=VALUE, here or on standard input");
     assignments.assign(fromInput.begin(), fromInput.end());
   }
@@ -307,12 +318,11 @@ int Set(Run& run, const std::vector<std::string_view>& arguments) {
   std::vector<std::string> notes;
   std::string changes;
   SettingsOnDisk seen;
-  const FileError error = ChangeSettings(
-      [&](const SettingsOnDisk& now, std::optional<SettingsTable>& save) -> FileError {
-        SettingsTable table;
-        if (FileError unread = SettingsOf(run, now, true, table, EntryBlanks::kKept)) {
-          return unread;
-        }
+  const Result<> saved = ChangeSettings(
+      [&](const SettingsOnDisk& now, std::optional<SettingsTable>& save) -> Result<> {
+        Result<SettingsTable> read = SettingsOf(run, now, true, EntryBlanks::kKept);
+        if (!read) return read.failure();
+        SettingsTable& table = *read;
         const SettingsTable before = table;
         Touched touched;
         notes.clear();
@@ -342,13 +352,13 @@ int Set(Run& run, const std::vector<std::string_view>& arguments) {
                             ", since blank paper is printed from the top");
           }
         }
-        if (refused) return std::nullopt;  // nothing to save
+        if (refused) return {};  // nothing to save
         decided = true;
         complete = true;
         changes = ChangeLines(before, table, complete);
         // A run that changes nothing leaves the file as it is, its time too.
         if (!dryRun && table != before) save = std::move(table);
-        return std::nullopt;
+        return {};
       },
       seen, run.path);
   if (refused) {
@@ -356,7 +366,9 @@ int Set(Run& run, const std::vector<std::string_view>& arguments) {
     return usage ? run.UsageError() : (run.result.status = 1);
   }
   for (const std::string& note : notes) run.Complain(note);
-  if (error) return run.Failure((decided ? std::string(kSaveFailed) : std::string()) + *error);
+  if (!saved) {
+    return run.Failure((decided ? std::string(kSaveFailed) : std::string()) + saved.error());
+  }
   run.result.out += ForOutput(run, std::move(changes));
   if (!complete) run.Complain(kUnshowable);
   return 0;
@@ -366,8 +378,8 @@ int Reset(Run& run, const std::vector<std::string_view>& rest) {
   if (!rest.empty()) return run.UsageError("reset takes no arguments");
   SettingsTable table;
   SetFactoryDefaults(table);
-  if (const FileError error = SaveSettings(table, run.path)) {
-    return run.Failure(std::string(kSaveFailed) + *error);
+  if (const Result<> saved = SaveSettings(table, run.path); !saved) {
+    return run.Failure(std::string(kSaveFailed) + saved.error());
   }
   return 0;
 }
@@ -392,7 +404,7 @@ int Check(Run& run, const std::vector<std::string_view>& rest) {
         (extra == 1 ? " line after entry 46 is not read" : " lines after entry 46 are not read"));
     ++findings;
   }
-  const auto quoted = [&](int entry) { return Quoted(Cp437ToLocale((*table)[entry], complete)); };
+  const auto quoted = [&](int entry) { return Quoted(InLocale((*table)[entry], complete)); };
   for (const SettingDescription& setting : kSettingDescriptions) {
     const std::optional<StoredValue> finding = ScreenFinding(setting, (*table)[setting.entry]);
     if (!finding) continue;
@@ -402,7 +414,7 @@ int Check(Run& run, const std::vector<std::string_view>& rest) {
       run.Say(where + finding->refusal);
     } else {
       run.Say(where + "its screen would store " +
-              Quoted(Cp437ToLocale(TrimTrailingBlanks(*finding->stored), complete)));
+              Quoted(InLocale(TrimTrailingBlanks(*finding->stored), complete)));
     }
     ++findings;
   }
@@ -481,10 +493,10 @@ int RunSubcommandProcess(const std::vector<std::string_view>& arguments) {
   SubcommandContext context;
   context.today = platform.Today();
   context.outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
-  context.readInput = [] {
-    InputText input;
+  context.readInput = []() -> Result<std::string> {
+    std::string text;
     // Assignments come from a file or a pipe, never from someone left waiting.
-    if (::isatty(STDIN_FILENO) == 1) return input;
+    if (::isatty(STDIN_FILENO) == 1) return text;
     // read() rather than iostreams: their start-up costs every run of the
     // screens half a megabyte.
     char chunk[65536];
@@ -492,17 +504,14 @@ int RunSubcommandProcess(const std::vector<std::string_view>& arguments) {
       const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) {
-        input.error = std::string("cannot read standard input: ") + std::strerror(errno);
-        break;
+        return Failure{std::string("cannot read standard input: ") + std::strerror(errno), errno};
       }
-      if (got == 0) break;
-      input.text.append(chunk, static_cast<std::size_t>(got));
-      if (input.text.size() > kInputLimit) {
-        input.error = "standard input holds more than 1 MiB, more than any settings need";
-        break;
+      if (got == 0) return text;
+      text.append(chunk, static_cast<std::size_t>(got));
+      if (text.size() > kInputLimit) {
+        return Failure{"standard input holds more than 1 MiB, more than any settings need"};
       }
     }
-    return input;
   };
   SubcommandResult result = RunSubcommand(arguments, context);
   std::fwrite(result.out.data(), 1, result.out.size(), stdout);
@@ -514,19 +523,12 @@ int RunSubcommandProcess(const std::vector<std::string_view>& arguments) {
   return result.status;
 }
 
-std::optional<std::string> LocaleToCp437(std::string_view text, std::string& reason) {
+Result<std::string> LocaleToCp437(std::string_view text) {
   Converted bytes = ToCp437(text, Charset::kLocale, Unconvertible::kRefuse);
   if (bytes.Complete()) return std::move(bytes.text);
-  reason = bytes.broken ? "it is not valid text in this locale's character set"
-                        : Quoted(text.substr(bytes.unconvertedAt, bytes.unconvertedLength)) +
-                              " has no form in code page 437";
-  return std::nullopt;
-}
-
-std::string Cp437ToLocale(std::string_view text, bool& complete) {
-  Converted shown = FromCp437(text, Charset::kLocale, Unconvertible::kQuestionMark);
-  complete = complete && shown.Complete();
-  return std::move(shown.text);
+  if (bytes.broken) return Failure{"it is not valid text in this locale's character set"};
+  return Failure{Quoted(text.substr(bytes.unconvertedAt, bytes.unconvertedLength)) +
+                 " has no form in code page 437"};
 }
 
 }  // namespace cnf
