@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
       return std::fputs(VersionText().c_str(), stdout) < 0 ? 1 : 0;
     case CommandAction::kUsageError:
       std::fprintf(stderr, "cnf-qx21: %s\n", UsageProblem(arguments).c_str());
-      std::fputs(kUsage.data(), stderr);
+      std::fputs(UsageText().c_str(), stderr);
       return 2;
   }
   // -C DIR: the run works in DIR as if started there, QX included.
