@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <variant>
 
 namespace cnf {
 
@@ -20,22 +19,22 @@ struct Failure {
 template <typename T = void>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : outcome_(std::in_place_index<0>, std::move(value)) {}
-  Result(Failure failure) : outcome_(std::in_place_index<1>, std::move(failure)) {}
+  Result(T value) : value_(std::move(value)) {}
+  Result(Failure failure) : failure_(std::move(failure)) {}
 
-  bool ok() const { return outcome_.index() == 0; }
+  bool ok() const { return value_.has_value(); }
   explicit operator bool() const { return ok(); }
-  T& operator*() { return std::get<0>(outcome_); }
-  const T& operator*() const { return std::get<0>(outcome_); }
-  T* operator->() { return &std::get<0>(outcome_); }
-  const T* operator->() const { return &std::get<0>(outcome_); }
-  const Failure& failure() const { return std::get<1>(outcome_); }
-  // The failure's message; empty when it worked.
-  const std::string& error() const { return ok() ? kNoError : failure().message; }
+  T& operator*() { return *value_; }
+  const T& operator*() const { return *value_; }
+  T* operator->() { return &*value_; }
+  const T* operator->() const { return &*value_; }
+  // Why it failed; an empty Failure when it worked.
+  const Failure& failure() const { return failure_; }
+  const std::string& error() const { return failure_.message; }
 
  private:
-  static inline const std::string kNoError;
-  std::variant<T, Failure> outcome_;
+  std::optional<T> value_;
+  Failure failure_;
 };
 
 // An operation with no value: it worked, or why not.
@@ -43,17 +42,17 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Failure failure) : failure_(std::move(failure)) {}
+  Result(Failure failure) : failed_(true), failure_(std::move(failure)) {}
 
-  bool ok() const { return !failure_; }
+  bool ok() const { return !failed_; }
   explicit operator bool() const { return ok(); }
-  const Failure& failure() const { return *failure_; }
-  // The failure's message; empty when it worked.
-  const std::string& error() const { return ok() ? kNoError : failure_->message; }
+  // Why it failed; an empty Failure when it worked.
+  const Failure& failure() const { return failure_; }
+  const std::string& error() const { return failure_.message; }
 
  private:
-  static inline const std::string kNoError;
-  std::optional<Failure> failure_;
+  bool failed_ = false;
+  Failure failure_;
 };
 
 }  // namespace cnf
