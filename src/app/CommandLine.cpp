@@ -20,9 +20,33 @@ constexpr std::array kProgramOptions = {
     ProgramOption{"--version", "", CommandAction::kVersion, "show the version and exit"},
 };
 
+constexpr std::string_view kAbout =
+    "\n"
+    "Sets up the ORVO-MAXI invoicing program: edits its settings file QX.CNF in the\n"
+    "current folder on a full-screen menu, then starts the invoicing program QX.\n"
+    "\n";
 constexpr std::string_view kFolderHelp =
     "-C DIR\twork in DIR as if started there: its QX.CNF, its QX; each -C\n"
     "is taken from the folder the one before named";
+constexpr std::string_view kCommandsHeading =
+    "\n"
+    "Commands, without the screen and without starting QX:\n";
+constexpr std::string_view kHelpEnd =
+    "NAME is a setting's name (category.1, tax.rate, graphics ...) or entry number.\n"
+    "Values are in the locale's character set; the C and POSIX locales use UTF-8.\n"
+    "Exit status: 0 done, 1 a refused value or a file error, 2 a usage error.\n"
+    "\n"
+    "Choose a selection by its first letter; F1 goes back one menu; F10 at the main\n"
+    "menu saves the settings and starts QX. Alt-1 ... Alt-0 act as F1 ... F10.\n"
+    "Needs a terminal of at least 80 x 25.\n"
+    "\n"
+    "D prints the list of settings with CUPS' lp on the printer named by LPDEST,\n"
+    "else by PRINTER, else on the default destination (your own, set with\n"
+    "lpoptions -d NAME, or the system's, set with lpadmin -d NAME).\n"
+    "See cnf-qx21(1).\n";
+// Where the texts of the options and of the commands start in --help, after their forms.
+constexpr std::size_t kOptionWidth = 11;
+constexpr std::size_t kCommandWidth = 21;
 
 // The most set reads of standard input: the lines of get --all take a few KiB.
 constexpr std::size_t kInputLimit = std::size_t{1} << 20;
@@ -34,10 +58,9 @@ const ProgramOption* FindOption(std::string_view name) {
   return nullptr;
 }
 
-// Lines of help, each "FORM\tTEXT" or a further line of the text before, in
-// two columns: the forms indented by two, their texts width further on.
-std::string HelpColumns(std::string_view lines, std::size_t width) {
-  std::string out;
+// Appends lines of help, each "FORM\tTEXT" or a further line of the text
+// before, in two columns: the forms indented by two, their texts width further on.
+void AppendHelpColumns(std::string& out, std::string_view lines, std::size_t width) {
   while (!lines.empty()) {
     const std::size_t end = std::min(lines.find('\n'), lines.size());
     const std::string_view line = lines.substr(0, end);
@@ -47,7 +70,6 @@ std::string HelpColumns(std::string_view lines, std::size_t width) {
     out.append("  ").append(form).append(width - form.size(), ' ');
     out.append(line.substr(tab == std::string_view::npos ? 0 : tab + 1)).append("\n");
   }
-  return out;
 }
 
 // Standard input for set: assignments come from a file or a pipe, never from
@@ -87,26 +109,31 @@ CommandAction ParseArguments(const std::vector<std::string_view>& arguments) {
 std::span<const ProgramOption> ProgramOptions() { return kProgramOptions; }
 
 std::string UsageText() {
-  constexpr std::string_view kLine = "       cnf-qx21 ";
+  constexpr std::string_view kLine = "\n       cnf-qx21 ";
   constexpr std::string_view kInFolder = "[-C DIR] ";
-  std::string usage = "usage: cnf-qx21 [-C DIR]\n";
+  std::string usage = "usage: cnf-qx21 [-C DIR]";
   usage += kLine;
   for (const ProgramOption& option : kProgramOptions) {
     if (&option != &kProgramOptions.front()) usage += " | ";
     usage += option.name;
   }
-  usage.append("\n").append(kLine).append(kInFolder);
-  std::string ownLines;
-  bool first = true;
-  for (const Command& command : Commands()) {
-    if (command.usageLineOfItsOwn) {
-      ownLines.append(kLine).append(kInFolder).append(command.usage).append("\n");
-    } else {
-      usage.append(first ? "" : " | ").append(command.usage);
+  // The commands that share a line, then those with a line of their own.
+  for (const bool ownLine : {false, true}) {
+    bool first = true;
+    for (const Command& command : Commands()) {
+      if (command.usageLineOfItsOwn != ownLine) continue;
+      if (first || ownLine) {
+        usage += kLine;
+        usage += kInFolder;
+      } else {
+        usage += " | ";
+      }
+      usage += command.usage;
       first = false;
     }
   }
-  return usage + "\n" + ownLines;
+  usage += '\n';
+  return usage;
 }
 
 std::string UsageProblem(const std::vector<std::string_view>& arguments) {
@@ -116,33 +143,17 @@ std::string UsageProblem(const std::vector<std::string_view>& arguments) {
 }
 
 std::string HelpText() {
-  std::string options(kFolderHelp);
+  std::string help = UsageText();
+  help += kAbout;
+  AppendHelpColumns(help, kFolderHelp, kOptionWidth);
   for (const ProgramOption& option : kProgramOptions) {
-    options.append("\n").append(option.name).append("\t").append(option.help);
+    AppendHelpColumns(help, std::string(option.name) + "\t" + std::string(option.help),
+                      kOptionWidth);
   }
-  std::string commands;
-  for (const Command& command : Commands()) commands.append(command.help).append("\n");
-  return UsageText() +
-         "\n"
-         "Sets up the ORVO-MAXI invoicing program: edits its settings file QX.CNF in the\n"
-         "current folder on a full-screen menu, then starts the invoicing program QX.\n"
-         "\n" +
-         HelpColumns(options, 11) +
-         "\n"
-         "Commands, without the screen and without starting QX:\n" +
-         HelpColumns(commands, 21) +
-         "NAME is a setting's name (category.1, tax.rate, graphics ...) or entry number.\n"
-         "Values are in the locale's character set; the C and POSIX locales use UTF-8.\n"
-         "Exit status: 0 done, 1 a refused value or a file error, 2 a usage error.\n"
-         "\n"
-         "Choose a selection by its first letter; F1 goes back one menu; F10 at the main\n"
-         "menu saves the settings and starts QX. Alt-1 ... Alt-0 act as F1 ... F10.\n"
-         "Needs a terminal of at least 80 x 25.\n"
-         "\n"
-         "D prints the list of settings with CUPS' lp on the printer named by LPDEST,\n"
-         "else by PRINTER, else on the default destination (your own, set with\n"
-         "lpoptions -d NAME, or the system's, set with lpadmin -d NAME).\n"
-         "See cnf-qx21(1).\n";
+  help += kCommandsHeading;
+  for (const Command& command : Commands()) AppendHelpColumns(help, command.help, kCommandWidth);
+  help += kHelpEnd;
+  return help;
 }
 
 std::string VersionText() { return "cnf-qx21 " CNF_VERSION " (settings file ORVO-MAXI 2.1)\n"; }
@@ -163,7 +174,7 @@ int RunSubcommandProcess(const std::vector<std::string_view>& arguments) {
   SubcommandContext context;
   context.today = platform.Today();
   context.outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
-  context.readInput = ReadStandardInput;
+  context.readInput = [] { return ReadStandardInput(); };
   SubcommandResult result = RunSubcommand(arguments, context);
   if (result.status == 2) result.err += UsageText();
   std::fwrite(result.out.data(), 1, result.out.size(), stdout);
