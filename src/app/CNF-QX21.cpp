@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
       return std::fputs(VersionText().c_str(), stdout) < 0 ? 1 : 0;
     case CommandAction::kUsageError:
       std::fprintf(stderr, "cnf-qx21: %s\n", UsageProblem(arguments).c_str());
-      std::fputs(kUsage.data(), stderr);
+      std::fputs(UsageText().c_str(), stderr);
       return 2;
   }
   // -C DIR: the run works in DIR as if started there, QX included.
@@ -48,18 +48,18 @@ int main(int argc, char** argv) {
   IgnoreSignalUntilStart(SIGXFSZ);
 
   // The terminal first: a start-up that cannot show the menu touches no file.
-  std::string reason;
-  auto console = TerminalConsole::Open(reason);
-  if (!console) {
-    std::fprintf(stderr, "cnf-qx21: %s\n", reason.c_str());
+  Result<std::unique_ptr<TerminalConsole>> opened = TerminalConsole::Open();
+  if (!opened) {
+    std::fprintf(stderr, "cnf-qx21: %s\n", opened.error().c_str());
     return 1;
   }
-  SystemPlatform platform([&console] { console->Restore(); });
-  Program program(*console, platform);
+  TerminalConsole& console = **opened;
+  SystemPlatform platform([&console] { console.Restore(); });
+  Program program(console, platform);
   SettingsOnDisk seen;
-  if (const auto error = LoadSettings(program.settings, seen)) {
-    console->Restore();
-    std::fprintf(stderr, "cnf-qx21: settings file %s\n", EscapeControls(*error).c_str());
+  if (const Result<> loaded = LoadSettings(program.settings, seen); !loaded) {
+    console.Restore();
+    std::fprintf(stderr, "cnf-qx21: settings file %s\n", EscapeControls(loaded.error()).c_str());
     return 1;
   }
   program.settingsOnDisk = std::move(seen);

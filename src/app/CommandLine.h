@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,24 +10,28 @@ namespace cnf {
 enum class CommandAction { kRun, kHelp, kVersion, kSubcommand, kUsageError };
 
 // What the arguments ask for: no arguments, or -C DIR alone, run the utility;
-// --help and --version answer and end; a subcommand's name, after any -C DIR,
-// runs a subcommand (Subcommands.h); anything else is a usage error.
+// --help and --version answer and end; a command's name, after any -C DIR,
+// runs the command (Subcommands.h); anything else is a usage error.
 CommandAction ParseArguments(const std::vector<std::string_view>& arguments);
 
-// The folder the leading -C options name, as git -C and make -C take them:
-// each one relative to the one before; empty when there are none. Returns how
-// many arguments they took, or nothing when a -C lacks its folder.
-std::optional<std::size_t> LeadingFolder(const std::vector<std::string_view>& arguments,
-                                         std::string& folder);
+// An option of the program's own, beside -C and the commands: it answers and ends.
+struct ProgramOption {
+  std::string_view name;
+  std::string_view alias;  // another name, empty for none
+  CommandAction action;
+  std::string_view help;
+};
+std::span<const ProgramOption> ProgramOptions();
 
-inline constexpr std::string_view kUsage =
-    "usage: cnf-qx21 [-C DIR]\n"
-    "       cnf-qx21 --help | --version\n"
-    "       cnf-qx21 [-C DIR] list | get NAME... | get --all | reset | check\n"
-    "       cnf-qx21 [-C DIR] set [--dry-run] [NAME=VALUE...]\n";
+// The usage, from the program's options and the command table.
+std::string UsageText();
 // What is wrong with arguments that ParseArguments calls a usage error, in a few words.
 std::string UsageProblem(const std::vector<std::string_view>& arguments);
 std::string HelpText();
 std::string VersionText();
+
+// Runs a command as a process: the locale, standard input and output, the
+// usage after a usage error; returns the exit status.
+int RunSubcommandProcess(const std::vector<std::string_view>& arguments);
 
 }  // namespace cnf

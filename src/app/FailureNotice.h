@@ -7,7 +7,7 @@
 
 namespace cnf {
 
-// The red panel notices stand on: a frame over rows 7 to 13, columns 5 to 76,
+// The red panel notices stand on: a frame over rows 7 to 13, columns 5 to 75,
 // wider than anything behind it, and a blank interior; the notice's colour is
 // left current for its lines, which CenterText puts on rows 8 to 12.
 void DrawNoticePanel(Console& console);

@@ -167,15 +167,15 @@ void SaveAndExit(Program& program) {
     // Compared and written under the writer's lock: no other save comes between.
     bool changed = false;
     SettingsOnDisk seen;
-    const FileError error = ChangeSettings(
-        [&](const SettingsOnDisk& now, std::optional<SettingsTable>& save) -> FileError {
+    const Result<> saved = ChangeSettings(
+        [&](const SettingsOnDisk& now, std::optional<SettingsTable>& save) -> Result<> {
           changed = expected && now != *expected;
           if (!changed) save = program.settings;
-          return std::nullopt;
+          return {};
         },
         seen);
-    if (error) {
-      SaveFailed(program, *error);
+    if (!saved) {
+      SaveFailed(program, saved.error());
       return;
     }
     if (!changed) {
@@ -193,8 +193,9 @@ void ResetToDefaults(Program& program) {
   Console& console = program.console;
   console.Present();
   // A file that stays would bring the old settings back at the next start.
-  if (const FileError failed = RemoveOrdinaryFile(std::string(kSettingsFileName))) {
-    ShowFailureNotice(console, kResetFailedTitle, *failed, kResetFailedAdvice, kResetFailedAdvice2);
+  if (const Result<> removed = RemoveOrdinaryFile(std::string(kSettingsFileName)); !removed) {
+    ShowFailureNotice(console, kResetFailedTitle, removed.error(), kResetFailedAdvice,
+                      kResetFailedAdvice2);
     return;
   }
   console.SetColour(colour::kAlertFrame);

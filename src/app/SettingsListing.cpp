@@ -174,14 +174,15 @@ void PrintSettingsList(Program& program) {
   PrintAt(console, kPrintingRow, noteColumn, colour::kPrompt, kPrintingNote);
   console.Present();
   // Keys typed while printing are dropped; Esc gives the print up.
-  const auto error =
+  const Result<> printed =
       program.platform.Print(page, [&console] { return console.PollKey() == key::Esc; });
   for (std::size_t k = 0; k < behindNote.size(); ++k) {
     PrintAt(console, kPrintingRow, noteColumn + static_cast<int>(k), behindNote[k].attr,
             std::string(1, static_cast<char>(behindNote[k].ch)));
   }
-  if (error) {
-    ShowFailureNotice(console, kPrintFailedTitle, *error, kPrintFailedAdvice, kPrintFailedAdvice2);
+  if (!printed) {
+    ShowFailureNotice(console, kPrintFailedTitle, printed.error(), kPrintFailedAdvice,
+                      kPrintFailedAdvice2);
   }
 }
 

@@ -1,21 +1,11 @@
 #include "app/Subcommands.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <climits>
-#include <clocale>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <cwchar>
 
-#include "app/CommandLine.h"
 #include "app/SettingsListing.h"
-#include "platform/SystemPlatform.h"
+#include "platform/FileError.h"
 #include "settings/SettingText.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSchema.h"
@@ -26,13 +16,12 @@ namespace cnf {
 namespace {
 
 constexpr std::string_view kProgram = "cnf-qx21: ";
-constexpr std::array<std::string_view, 5> kCommands = {"list", "get", "set", "reset", "check"};
 
 constexpr std::string_view kNothingSaved = "nothing was saved";
+// get's option for every setting.
+constexpr std::string_view kAll = "--all";
 // set's option that says what would change and saves nothing.
 constexpr std::string_view kDryRun = "--dry-run";
-// The most set reads of standard input: the lines of get --all take a few KiB.
-constexpr std::size_t kInputLimit = std::size_t{1} << 20;
 constexpr std::string_view kSaveFailed = "the settings could not be saved: ";
 constexpr std::string_view kNotASettingsFile = ": not a settings file of ";
 constexpr std::string_view kBlankPaper =
@@ -45,8 +34,10 @@ constexpr std::string_view kUnshowableValues =
     "some values hold characters this locale's character set cannot show; nothing was printed "
     "(a UTF-8 locale shows them all, for example LC_ALL=C.UTF-8)";
 
-// A run's state: where the file is and what has been said so far.
-struct Run {
+}  // namespace
+
+// A command's run: where the file is and what has been said so far.
+struct CommandRun {
   std::string path;
   const SubcommandContext& context;
   SubcommandResult result;
@@ -58,49 +49,60 @@ struct Run {
   }
   int UsageError(std::string_view message = {}) {
     if (!message.empty()) Complain(message);
-    result.err.append(kUsage);
     return result.status = 2;
   }
-  int Failure(std::string_view message) {
+  int Fail(std::string_view message) {
     Complain(message);
     return result.status = 1;
   }
 };
 
+namespace {
+
 // The settings in the file found; a missing file gives the factory defaults
 // when missingIsDefaults, as a new machine has no file yet. get and set take
 // the entries as the file holds them, blanks at both ends included; list and
 // check as the screens load them.
-FileError SettingsOf(const Run& run, const SettingsOnDisk& found, bool missingIsDefaults,
-                     SettingsTable& table, EntryBlanks blanks) {
+Result<SettingsTable> SettingsOf(const CommandRun& run, const SettingsOnDisk& found,
+                                 bool missingIsDefaults, EntryBlanks blanks) {
   if (!found.present) {
-    if (!missingIsDefaults) return run.path + ": " + std::strerror(ENOENT);
+    if (!missingIsDefaults) return FileFailure(run.path, ENOENT);
+    SettingsTable table;
     SetFactoryDefaults(table);
-    return std::nullopt;
+    return table;
   }
   std::optional<SettingsTable> parsed = ParseSettings(found.bytes, blanks);
-  if (!parsed) return run.path + std::string(kNotASettingsFile) + std::string(kVersionTag);
-  table = std::move(*parsed);
-  return std::nullopt;
+  if (!parsed) {
+    return Failure{run.path + std::string(kNotASettingsFile) + std::string(kVersionTag)};
+  }
+  return std::move(*parsed);
 }
 
 // The settings in the file, or nothing with the reason said.
-std::optional<SettingsTable> ReadSettings(Run& run, EntryBlanks blanks,
+std::optional<SettingsTable> ReadSettings(CommandRun& run, EntryBlanks blanks,
                                           SettingsOnDisk* read = nullptr) {
-  SettingsOnDisk found;
-  SettingsTable table;
-  const FileError error = ReadSettingsFile(found, run.path);
-  if (const FileError refused = error ? error : SettingsOf(run, found, false, table, blanks)) {
-    run.Failure(*refused);
+  Result<SettingsOnDisk> found = ReadSettingsFile(run.path);
+  Result<SettingsTable> table =
+      found ? SettingsOf(run, *found, false, blanks) : Result<SettingsTable>(found.failure());
+  if (!table) {
+    run.Fail(table.error());
     return std::nullopt;
   }
-  if (read) *read = std::move(found);
-  return table;
+  if (read) *read = std::move(*found);
+  return std::move(*table);
+}
+
+// CP437 text in the locale's character set, a '?' for each character it
+// cannot show; complete is cleared then.
+std::string InLocale(std::string_view cp437, bool& complete) {
+  Converted shown = FromCp437(cp437, Charset::kLocale, Unconvertible::kQuestionMark);
+  complete = complete && shown.Complete();
+  return std::move(shown.text);
 }
 
 // Each line of a command's output as a terminal may show it; into a pipe or a
 // file the bytes go as they are.
-std::string ForOutput(const Run& run, std::string text) {
+std::string ForOutput(const CommandRun& run, std::string text) {
   if (!run.context.outputIsTerminal) return text;
   std::string shown;
   std::size_t start = 0;
@@ -119,12 +121,12 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
-int List(Run& run, const std::vector<std::string_view>& rest) {
+int List(CommandRun& run, const std::vector<std::string_view>& rest) {
   if (!rest.empty()) return run.UsageError("list takes no arguments");
   const std::optional<SettingsTable> table = ReadSettings(run, EntryBlanks::kTrimmed);
   if (!table) return 1;
   bool complete = true;
-  std::string page = Cp437ToLocale(SettingsListingPage(*table, run.context.today), complete);
+  std::string page = InLocale(SettingsListingPage(*table, run.context.today), complete);
   // On a terminal the form feed would only clear or scroll the screen.
   if (run.context.outputIsTerminal) std::erase(page, '\f');
   run.result.out += ForOutput(run, std::move(page));
@@ -132,10 +134,10 @@ int List(Run& run, const std::vector<std::string_view>& rest) {
   return 0;
 }
 
-int Get(Run& run, const std::vector<std::string_view>& rest) {
+int Get(CommandRun& run, const std::vector<std::string_view>& rest) {
   if (rest.empty()) return run.UsageError("get needs a setting's name, or --all");
-  const bool all = rest.size() == 1 && rest[0] == "--all";
-  if (!all && std::find(rest.begin(), rest.end(), "--all") != rest.end()) {
+  const bool all = rest.size() == 1 && rest[0] == kAll;
+  if (!all && std::find(rest.begin(), rest.end(), kAll) != rest.end()) {
     return run.UsageError("get --all takes no names");
   }
   std::vector<std::string_view> names;
@@ -158,7 +160,7 @@ int Get(Run& run, const std::vector<std::string_view>& rest) {
   for (std::string_view name : names) {
     std::string value;
     if (name == kGraphicsName) {
-      if (!graphics) return run.Failure(std::string(kGraphicsName) + ": " + std::string(kNoSet));
+      if (!graphics) return run.Fail(std::string(kGraphicsName) + ": " + std::string(kNoSet));
       value = std::string{graphics->letter};
     } else {
       const SettingDescription& setting = *FindSetting(name);
@@ -168,12 +170,12 @@ int Get(Run& run, const std::vector<std::string_view>& rest) {
         name = kGraphicsName;
         value = std::string{graphics->letter};
       } else {
-        value = Cp437ToLocale((*table)[setting.entry], complete);
+        value = InLocale((*table)[setting.entry], complete);
       }
     }
     out += (all ? std::string(name) + "=" + value : value) + "\n";
   }
-  if (!complete) return run.Failure(kUnshowableValues);
+  if (!complete) return run.Fail(kUnshowableValues);
   run.result.out += ForOutput(run, std::move(out));
   return 0;
 }
@@ -188,7 +190,7 @@ struct Touched {
 };
 
 // One NAME=VALUE applied to the table; false with the reason said when refused.
-bool Assign(Run& run, std::string_view assignment, SettingsTable& table,
+bool Assign(CommandRun& run, std::string_view assignment, SettingsTable& table,
             std::vector<std::string>& notes, Touched& touched, bool& usage) {
   const std::size_t equals = assignment.find('=');
   if (equals == std::string_view::npos) {
@@ -208,10 +210,9 @@ bool Assign(Run& run, std::string_view assignment, SettingsTable& table,
     run.Complain("no setting is named " + Quoted(name));
     return false;
   }
-  std::string reason;
-  const std::optional<std::string> value = LocaleToCp437(typed, reason);
+  const Result<std::string> value = LocaleToCp437(typed);
   if (!value) {
-    run.Complain(std::string(name) + ": " + Quoted(typed) + " refused: " + reason);
+    run.Complain(std::string(name) + ": " + Quoted(typed) + " refused: " + value.error());
     return false;
   }
   if (!setting) {
@@ -265,8 +266,8 @@ std::vector<std::string> InputAssignments(const std::string& input) {
 std::string ChangeLines(const SettingsTable& before, const SettingsTable& after, bool& complete) {
   std::string lines;
   const auto say = [&](std::string_view name, std::string_view old, std::string_view now) {
-    lines.append(name).append(": ").append(Quoted(Cp437ToLocale(old, complete)));
-    lines.append(" -> ").append(Quoted(Cp437ToLocale(now, complete))).append("\n");
+    lines.append(name).append(": ").append(Quoted(InLocale(old, complete)));
+    lines.append(" -> ").append(Quoted(InLocale(now, complete))).append("\n");
   };
   const GraphicsSet* setBefore = GraphicsSetOf(before);
   const GraphicsSet* setAfter = GraphicsSetOf(after);
@@ -285,7 +286,7 @@ std::string ChangeLines(const SettingsTable& before, const SettingsTable& after,
   return lines;
 }
 
-int Set(Run& run, const std::vector<std::string_view>& arguments) {
+int Set(CommandRun& run, const std::vector<std::string_view>& arguments) {
   bool dryRun = false;
   std::vector<std::string_view> rest;
   for (std::string_view argument : arguments) {
@@ -298,9 +299,10 @@ int Set(Run& run, const std::vector<std::string_view>& arguments) {
   std::vector<std::string> fromInput;
   std::vector<std::string_view> assignments = rest;
   if (assignments.empty()) {
-    const InputText input = run.context.readInput ? run.context.readInput() : InputText{};
-    if (!input.error.empty()) return run.Failure(input.error + "; " + std::string(kNothingSaved));
-    fromInput = InputAssignments(input.text);
+    const Result<std::string> input =
+        run.context.readInput ? run.context.readInput() : Result<std::string>(std::string());
+    if (!input) return run.Fail(input.error() + "; " + std::string(kNothingSaved));
+    fromInput = InputAssignments(*input);
     if (fromInput.empty()) return run.UsageError("set needs NAME=VALUE, here or on standard input");
     assignments.assign(fromInput.begin(), fromInput.end());
   }
@@ -309,12 +311,11 @@ int Set(Run& run, const std::vector<std::string_view>& arguments) {
   std::vector<std::string> notes;
   std::string changes;
   SettingsOnDisk seen;
-  const FileError error = ChangeSettings(
-      [&](const SettingsOnDisk& now, std::optional<SettingsTable>& save) -> FileError {
-        SettingsTable table;
-        if (FileError unread = SettingsOf(run, now, true, table, EntryBlanks::kKept)) {
-          return unread;
-        }
+  const Result<> saved = ChangeSettings(
+      [&](const SettingsOnDisk& now, std::optional<SettingsTable>& save) -> Result<> {
+        Result<SettingsTable> read = SettingsOf(run, now, true, EntryBlanks::kKept);
+        if (!read) return read.failure();
+        SettingsTable& table = *read;
         const SettingsTable before = table;
         Touched touched;
         notes.clear();
@@ -344,13 +345,13 @@ int Set(Run& run, const std::vector<std::string_view>& arguments) {
                             ", since blank paper is printed from the top");
           }
         }
-        if (refused) return std::nullopt;  // nothing to save
+        if (refused) return {};  // nothing to save
         decided = true;
         complete = true;
         changes = ChangeLines(before, table, complete);
         // A run that changes nothing leaves the file as it is, its time too.
         if (!dryRun && table != before) save = std::move(table);
-        return std::nullopt;
+        return {};
       },
       seen, run.path);
   if (refused) {
@@ -358,23 +359,25 @@ int Set(Run& run, const std::vector<std::string_view>& arguments) {
     return usage ? run.UsageError() : (run.result.status = 1);
   }
   for (const std::string& note : notes) run.Complain(note);
-  if (error) return run.Failure((decided ? std::string(kSaveFailed) : std::string()) + *error);
+  if (!saved) {
+    return run.Fail((decided ? std::string(kSaveFailed) : std::string()) + saved.error());
+  }
   run.result.out += ForOutput(run, std::move(changes));
   if (!complete) run.Complain(kUnshowable);
   return 0;
 }
 
-int Reset(Run& run, const std::vector<std::string_view>& rest) {
+int Reset(CommandRun& run, const std::vector<std::string_view>& rest) {
   if (!rest.empty()) return run.UsageError("reset takes no arguments");
   SettingsTable table;
   SetFactoryDefaults(table);
-  if (const FileError error = SaveSettings(table, run.path)) {
-    return run.Failure(std::string(kSaveFailed) + *error);
+  if (const Result<> saved = SaveSettings(table, run.path); !saved) {
+    return run.Fail(std::string(kSaveFailed) + saved.error());
   }
   return 0;
 }
 
-int Check(Run& run, const std::vector<std::string_view>& rest) {
+int Check(CommandRun& run, const std::vector<std::string_view>& rest) {
   if (!rest.empty()) return run.UsageError("check takes no arguments");
   SettingsOnDisk found;
   const std::optional<SettingsTable> table = ReadSettings(run, EntryBlanks::kTrimmed, &found);
@@ -394,7 +397,7 @@ int Check(Run& run, const std::vector<std::string_view>& rest) {
         (extra == 1 ? " line after entry 46 is not read" : " lines after entry 46 are not read"));
     ++findings;
   }
-  const auto quoted = [&](int entry) { return Quoted(Cp437ToLocale((*table)[entry], complete)); };
+  const auto quoted = [&](int entry) { return Quoted(InLocale((*table)[entry], complete)); };
   for (const SettingDescription& setting : kSettingDescriptions) {
     const std::optional<StoredValue> finding = ScreenFinding(setting, (*table)[setting.entry]);
     if (!finding) continue;
@@ -404,7 +407,7 @@ int Check(Run& run, const std::vector<std::string_view>& rest) {
       run.Say(where + finding->refusal);
     } else {
       run.Say(where + "its screen would store " +
-              Quoted(Cp437ToLocale(TrimTrailingBlanks(*finding->stored), complete)));
+              Quoted(InLocale(TrimTrailingBlanks(*finding->stored), complete)));
     }
     ++findings;
   }
@@ -421,19 +424,58 @@ int Check(Run& run, const std::vector<std::string_view>& rest) {
   return findings == 0 ? 0 : 1;
 }
 
+// The commands: dispatch, the usage, --help and the bash completion all come from here.
+constexpr std::array kCommandTable = {
+    Command{"list", "list", false, "list\tprint the settings listing (the page D prints)", "",
+            List},
+    Command{"get", "get NAME... | get --all", false,
+            "get NAME...\tprint each setting's value, one a line\n"
+            "get --all\tprint NAME=VALUE lines for every setting",
+            kAll, Get},
+    Command{"set", "set [--dry-run] [NAME=VALUE...]", true,
+            "set NAME=VALUE...\tcheck the values as their screens do, then save them all\n"
+            "or none, and print NAME: \"OLD\" -> \"NEW\" for each\n"
+            "setting that changed (nothing: the file is untouched);\n"
+            "without arguments, NAME=VALUE lines are read from\n"
+            "standard input\n"
+            "set --dry-run ...\tprint the same lines, exit as set would, save nothing",
+            kDryRun, Set},
+    Command{"reset", "reset", false, "reset\twrite the factory defaults", "", Reset},
+    Command{"check", "check", false, "check\treport each setting its screen would not accept", "",
+            Check},
+};
+
 }  // namespace
 
-bool IsSubcommand(std::string_view argument) {
-  if (argument == "-C") return true;
-  for (std::string_view command : kCommands) {
-    if (argument == command) return true;
+std::span<const Command> Commands() { return kCommandTable; }
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& command : kCommandTable) {
+    if (command.name == name) return &command;
   }
-  return false;
+  return nullptr;
+}
+
+std::optional<std::size_t> LeadingFolder(const std::vector<std::string_view>& arguments,
+                                         std::string& folder) {
+  folder.clear();
+  std::size_t at = 0;
+  while (at < arguments.size() && arguments[at] == "-C") {
+    if (at + 1 >= arguments.size() || arguments[at + 1].empty()) return std::nullopt;
+    const std::string_view next = arguments[at + 1];
+    if (folder.empty() || next.starts_with('/')) {
+      folder = next;
+    } else {
+      folder.append(folder.ends_with('/') ? "" : "/").append(next);
+    }
+    at += 2;
+  }
+  return at;
 }
 
 SubcommandResult RunSubcommand(const std::vector<std::string_view>& arguments,
                                const SubcommandContext& context) {
-  Run run{std::string(kSettingsFileName), context, {}};
+  CommandRun run{std::string(kSettingsFileName), context, {}};
   std::string folder;
   const std::optional<std::size_t> used = LeadingFolder(arguments, folder);
   if (!used) {
@@ -446,121 +488,20 @@ SubcommandResult RunSubcommand(const std::vector<std::string_view>& arguments,
     run.UsageError("a command is missing after -C");
     return run.result;
   }
-  const std::string_view command = arguments[at];
   const std::vector<std::string_view> rest(arguments.begin() + static_cast<long>(at) + 1,
                                            arguments.end());
-  int status = 0;
-  if (command == "list") {
-    status = List(run, rest);
-  } else if (command == "get") {
-    status = Get(run, rest);
-  } else if (command == "set") {
-    status = Set(run, rest);
-  } else if (command == "reset") {
-    status = Reset(run, rest);
-  } else if (command == "check") {
-    status = Check(run, rest);
-  } else {
-    status = run.UsageError("unknown command " + Quoted(command));
-  }
-  run.result.status = status;
+  const Command* command = FindCommand(arguments[at]);
+  run.result.status = command ? command->run(run, rest)
+                              : run.UsageError("unknown command " + Quoted(arguments[at]));
   return run.result;
 }
 
-int RunSubcommandProcess(const std::vector<std::string_view>& arguments) {
-  // The character set only: texts stay in the program's language, numbers keep their point.
-  std::setlocale(LC_CTYPE, "");
-  // The C and POSIX locales (cron, env -i, ssh without LANG) read and write
-  // UTF-8, as Python's UTF-8 mode does: their ASCII cannot hold an accented
-  // letter, and a backup by get --all would come out empty.
-  const char* locale = std::setlocale(LC_CTYPE, nullptr);
-  if (locale && (std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0)) {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-  }
-  // A file size limit makes a write fail with EFBIG instead of killing us halfway.
-  std::signal(SIGXFSZ, SIG_IGN);
-  SystemPlatform platform({});
-  SubcommandContext context;
-  context.today = platform.Today();
-  context.outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
-  context.readInput = [] {
-    InputText input;
-    // Assignments come from a file or a pipe, never from someone left waiting.
-    if (::isatty(STDIN_FILENO) == 1) return input;
-    // read() rather than iostreams: their start-up costs every run of the
-    // screens half a megabyte.
-    char chunk[65536];
-    for (;;) {
-      const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        input.error = std::string("cannot read standard input: ") + std::strerror(errno);
-        break;
-      }
-      if (got == 0) break;
-      input.text.append(chunk, static_cast<std::size_t>(got));
-      if (input.text.size() > kInputLimit) {
-        input.error = "standard input holds more than 1 MiB, more than any settings need";
-        break;
-      }
-    }
-    return input;
-  };
-  SubcommandResult result = RunSubcommand(arguments, context);
-  std::fwrite(result.out.data(), 1, result.out.size(), stdout);
-  std::fwrite(result.err.data(), 1, result.err.size(), stderr);
-  if (std::fflush(stdout) != 0 && result.status == 0) {
-    std::fprintf(stderr, "cnf-qx21: cannot write the output: %s\n", std::strerror(errno));
-    return 1;
-  }
-  return result.status;
-}
-
-std::optional<std::string> LocaleToCp437(std::string_view text, std::string& reason) {
-  std::string bytes;
-  std::mbstate_t state{};
-  std::size_t at = 0;
-  while (at < text.size()) {
-    wchar_t wide = 0;
-    const std::size_t used = std::mbrtowc(&wide, text.data() + at, text.size() - at, &state);
-    if (used == static_cast<std::size_t>(-1) || used == static_cast<std::size_t>(-2)) {
-      reason = "it is not valid text in this locale's character set";
-      return std::nullopt;
-    }
-    const std::size_t length = used == 0 ? 1 : used;
-    const int byte = UnicodeToCp437(static_cast<char32_t>(wide));
-    if (byte < 0) {
-      reason = Quoted(text.substr(at, length)) + " has no form in code page 437";
-      return std::nullopt;
-    }
-    bytes += static_cast<char>(byte);
-    at += length;
-  }
-  return bytes;
-}
-
-std::string Cp437ToLocale(std::string_view text, bool& complete) {
-  std::string out;
-  out.reserve(text.size());
-  std::mbstate_t state{};
-  std::array<char, MB_LEN_MAX> buffer;
-  for (char ch : text) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b < 128) {
-      out += ch;
-      continue;
-    }
-    const std::size_t length =
-        std::wcrtomb(buffer.data(), static_cast<wchar_t>(Cp437ToUnicode(b)), &state);
-    if (length == static_cast<std::size_t>(-1)) {
-      out += '?';
-      complete = false;
-      state = std::mbstate_t{};
-    } else {
-      out.append(buffer.data(), length);
-    }
-  }
-  return out;
+Result<std::string> LocaleToCp437(std::string_view text) {
+  Converted bytes = ToCp437(text, Charset::kLocale, Unconvertible::kRefuse);
+  if (bytes.Complete()) return std::move(bytes.text);
+  if (bytes.broken) return Failure{"it is not valid text in this locale's character set"};
+  return Failure{Quoted(text.substr(bytes.unconvertedAt, bytes.unconvertedLength)) +
+                 " has no form in code page 437"};
 }
 
 }  // namespace cnf

@@ -1,5 +1,6 @@
-// Makes the bash completion of cnf-qx21 from its template and the settings
-// description, so the completion knows every setting the program knows:
+// Makes the bash completion of cnf-qx21 from its template, the command table
+// and the settings description, so the completion knows every command, option
+// and setting the program knows:
 //   cnf-completion TEMPLATE OUTPUT
 #include <cstdio>
 #include <fstream>
@@ -7,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/CommandLine.h"
+#include "app/Subcommands.h"
 #include "settings/SettingsSchema.h"
 
 namespace {
@@ -39,6 +42,17 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The commands, the program's own options, and each command's options as a
+  // bash array's elements ([get]='--all').
+  std::string commands, programOptions, commandOptions;
+  for (const Command& command : Commands()) {
+    AddWord(commands, command.name);
+    if (command.options.empty()) continue;
+    AddWord(commandOptions,
+            "[" + std::string(command.name) + "]='" + std::string(command.options) + "'");
+  }
+  for (const ProgramOption& option : ProgramOptions()) AddWord(programOptions, option.name);
+
   // Every name get and set take, and NAME=VALUE for each value of a setting
   // that takes one of a few.
   std::string names, choices;
@@ -53,7 +67,9 @@ int main(int argc, char** argv) {
   for (const GraphicsSet& set : kGraphicsSets) {
     AddWord(choices, std::string(kGraphicsName) + "=" + set.letter);
   }
-  if (!Fill(text, "@NAMES@", names) || !Fill(text, "@CHOICES@", choices)) {
+  if (!Fill(text, "@COMMANDS@", commands) || !Fill(text, "@PROGRAM_OPTIONS@", programOptions) ||
+      !Fill(text, "@COMMAND_OPTIONS@", commandOptions) || !Fill(text, "@NAMES@", names) ||
+      !Fill(text, "@CHOICES@", choices)) {
     std::fprintf(stderr, "cnf-completion: %s lacks a placeholder\n", argv[1]);
     return 1;
   }

@@ -7,7 +7,6 @@
 #include "console/Keys.h"
 #include "text/Ascii.h"
 #include "text/CodePage437.h"
-#include "text/Utf8.h"
 
 namespace cnf {
 namespace {
@@ -226,32 +225,6 @@ std::string AltLetter(char letter) {
   return key::Refused;
 }
 
-std::string Cp437Key(char32_t c) {
-  const int b = UnicodeToCp437(c);
-  return b < 0 ? key::Refused : std::string(1, static_cast<char>(b));
-}
-
-struct Utf8Step {
-  std::size_t length = 0;  // 0: the character is not complete yet
-  std::string key;
-};
-
-// One character from bytes whose first byte is 128 or more: UTF-8 first; a
-// byte that starts no valid character is taken as Latin-1.
-Utf8Step DecodeHigh(std::string_view bytes, bool timedOut) {
-  const Utf8Step latin1{1, Cp437Key(static_cast<unsigned char>(bytes[0]))};
-  const Utf8Char decoded = DecodeUtf8(bytes);
-  switch (decoded.kind) {
-    case Utf8Char::Kind::kCharacter:
-      return {decoded.length, Cp437Key(decoded.c)};
-    case Utf8Char::Kind::kIncomplete:
-      return timedOut ? latin1 : Utf8Step{};
-    case Utf8Char::Kind::kInvalid:
-      break;
-  }
-  return latin1;
-}
-
 // How many of text's last bytes could begin mark (a mark cut in two by a read).
 std::size_t MarkStartAtEnd(std::string_view text, std::string_view mark) {
   for (std::size_t n = std::min(text.size(), mark.size() - 1); n > 0; --n) {
@@ -263,20 +236,17 @@ std::size_t MarkStartAtEnd(std::string_view text, std::string_view mark) {
 }  // namespace
 
 std::string PastedCp437(std::string_view bytes) {
+  const std::string converted =
+      ToCp437(bytes, Charset::kUtf8OrLatin1, Unconvertible::kZeroByte).text;
   std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t at = 0; at < bytes.size();) {
-    const auto b = static_cast<unsigned char>(bytes[at]);
-    if (b == '\r' || b == '\n') {
+  text.reserve(converted.size());
+  for (std::size_t at = 0; at < converted.size(); ++at) {
+    const char ch = converted[at];
+    if (ch == '\r' || ch == '\n') {
       text += key::kEnter;
-      at += b == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1;
-    } else if (b < 0x80) {
-      text += b == 0 || b == kEscByte || b == 0x7F ? '\0' : static_cast<char>(b);
-      ++at;
+      if (ch == '\r' && at + 1 < converted.size() && converted[at + 1] == '\n') ++at;
     } else {
-      const Utf8Step step = DecodeHigh(bytes.substr(at), true);
-      text += key::IsRefused(step.key) ? std::string(1, '\0') : step.key;
-      at += step.length;
+      text += ch == kEscByte || ch == 0x7F ? '\0' : ch;
     }
   }
   return text;
@@ -464,8 +434,10 @@ KeyDecoder::Step KeyDecoder::Decode(std::string_view bytes, bool timedOut) const
   if (lead == kEscByte) return DecodeEscape(bytes, timedOut);
   if (lead == 0) return {1, key::Refused};  // Ctrl-@ has no key text of its own
   if (lead < 0x80) return {1, std::string(1, static_cast<char>(lead))};
-  const Utf8Step step = DecodeHigh(bytes, timedOut);
-  return {step.length, step.key};
+  // UTF-8, or Latin-1 where a byte starts no UTF-8 character.
+  const Cp437Char ch = TerminalCharToCp437(bytes, !timedOut);
+  if (ch.length == 0) return {};
+  return {ch.length, ch.byte < 0 ? key::Refused : std::string(1, static_cast<char>(ch.byte))};
 }
 
 KeyDecoder::Step KeyDecoder::DecodeLateTail(std::string_view bytes, bool timedOut) const {

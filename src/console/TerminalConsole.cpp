@@ -361,25 +361,21 @@ void TerminalConsole::State::Repaint() {
 TerminalConsole::TerminalConsole() : state_(std::make_unique<State>()) {}
 TerminalConsole::~TerminalConsole() { Restore(); }
 
-std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
+Result<std::unique_ptr<TerminalConsole>> TerminalConsole::Open() {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-    error = "standard input and output must be a terminal";
-    return nullptr;
+    return Failure{"standard input and output must be a terminal"};
   }
   if (::tcgetattr(STDIN_FILENO, &g_savedTermios) != 0) {
-    error = std::string("cannot read the terminal settings: ") + std::strerror(errno);
-    return nullptr;
+    return Failure{std::string("cannot read the terminal settings: ") + std::strerror(errno)};
   }
   const char* termName = std::getenv("TERM");
   const std::string term = termName != nullptr ? termName : "";
   if (term.empty()) {
-    error = "the TERM environment variable is not set";
-    return nullptr;
+    return Failure{"the TERM environment variable is not set"};
   }
   int status = 0;
   if (::setupterm(term.c_str(), STDOUT_FILENO, &status) != OK) {
-    error = "cannot use the terminal type '" + term + "' (is TERM set right?)";
-    return nullptr;
+    return Failure{"cannot use the terminal type '" + term + "' (is TERM set right?)"};
   }
   const TerminalCapabilities caps = ReadCapabilities(term);
   const int terminfoLines = ::tigetnum("lines");
@@ -391,16 +387,14 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& error) {
   }
   ::del_curterm(cur_term);
   if (caps.cup.empty()) {
-    error = "the terminal type '" + term + "' cannot place the cursor";
-    return nullptr;
+    return Failure{"the terminal type '" + term + "' cannot place the cursor"};
   }
 
   std::unique_ptr<TerminalConsole> console(new TerminalConsole());
   State& s = *console->state_;
   int wake[2];
   if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = std::string("cannot make a pipe: ") + std::strerror(errno);
-    return nullptr;
+    return Failure{std::string("cannot make a pipe: ") + std::strerror(errno)};
   }
   s.wakeRead = wake[0];
   s.wakeWrite = wake[1];

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/Console.h"
+#include "platform/Result.h"
 
 namespace cnf {
 
@@ -12,9 +13,9 @@ namespace cnf {
 // is awaited and whenever the program presents the screen.
 class TerminalConsole : public Console {
  public:
-  // Takes over the terminal on standard input and output; nullptr and the
-  // reason in error when there is no usable terminal.
-  static std::unique_ptr<TerminalConsole> Open(std::string& error);
+  // Takes over the terminal on standard input and output; fails when there is
+  // no usable terminal.
+  static Result<std::unique_ptr<TerminalConsole>> Open();
   ~TerminalConsole() override;
 
   // Puts the terminal back as it was found; safe to call more than once.

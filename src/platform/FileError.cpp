@@ -3,11 +3,12 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <string>
 
 namespace cnf {
 
-std::string FileErrorReason(std::string_view name, int error) {
-  return std::string(name) + ": " + std::strerror(error);
+Failure FileFailure(std::string_view name, int error) {
+  return {std::string(name) + ": " + std::strerror(error), error};
 }
 
 std::string_view SpecialFileKind(mode_t mode) {
@@ -20,9 +21,10 @@ std::string_view SpecialFileKind(mode_t mode) {
                           : "Is a special file";
 }
 
-FileError SpecialFileReason(std::string_view name, mode_t mode) {
-  if (S_ISREG(mode)) return std::nullopt;
-  return std::string(name) + ": " + std::string(SpecialFileKind(mode)) + ", not an ordinary file";
+Result<> RefuseSpecialFile(std::string_view name, mode_t mode) {
+  if (S_ISREG(mode)) return {};
+  return Failure{std::string(name) + ": " + std::string(SpecialFileKind(mode)) +
+                 ", not an ordinary file"};
 }
 
 }  // namespace cnf

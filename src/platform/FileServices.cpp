@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/OrdinaryFile.h"
+
 namespace cnf {
 namespace {
 
@@ -69,18 +71,8 @@ void FileExists(std::string_view name, int& result) {
 }
 
 void DeleteFile(std::string_view name, int& result) {
-  const std::string path = SystemName(name);
-  if (path.empty()) {
-    result = kFileNotFound;
-    return;
-  }
-  // Only an ordinary file (or a link to one) is deleted: never a device, FIFO, socket or folder.
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    result = kAccessDenied;
-    return;
-  }
-  result = ::unlink(path.c_str()) == 0 ? 0 : DosErrorNumber(errno);
+  const Result<> deleted = DeleteOrdinaryFile(SystemName(name));
+  result = deleted ? 0 : DosErrorNumber(deleted.failure().systemError);
 }
 
 }  // namespace cnf

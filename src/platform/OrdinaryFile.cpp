@@ -125,66 +125,67 @@ bool MayFollow(const struct stat& link, const struct stat& folder) {
 // The file path leads to: path itself, or where its symbolic links lead, each
 // one followed only where MayFollow allows. A name that cannot be looked at is
 // left for the caller's own look to report.
-FileError FollowLinks(const std::string& path, std::string& target) {
-  target = path;
+Result<std::string> FollowLinks(const std::string& path) {
+  std::string target = path;
   for (int followed = 0; followed <= kMostLinks; ++followed) {
     struct stat link {};
-    if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return std::nullopt;
+    if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return target;
     const PathParts parts = SplitPath(target);
     struct stat folder {};
-    if (::stat(parts.folder.c_str(), &folder) != 0) return FileErrorReason(path, errno);
+    if (::stat(parts.folder.c_str(), &folder) != 0) return FileFailure(path, errno);
     if (!MayFollow(link, folder)) {
-      return target + ": not followed, a link owned by " + UserName(link.st_uid) +
-             " in a shared folder";
+      return Failure{target + ": not followed, a link owned by " + UserName(link.st_uid) +
+                     " in a shared folder"};
     }
     char buffer[PATH_MAX];
     const ssize_t size = ::readlink(target.c_str(), buffer, sizeof buffer);
-    if (size < 0) return FileErrorReason(path, errno);
+    if (size < 0) return FileFailure(path, errno);
     if (size == 0 || static_cast<std::size_t>(size) >= sizeof buffer) {
-      return FileErrorReason(path, ENAMETOOLONG);
+      return FileFailure(path, ENAMETOOLONG);
     }
     const std::string next(buffer, static_cast<std::size_t>(size));
     const bool bareName = target.find('/') == std::string::npos;
     target = next.front() == '/' || bareName ? next : parts.folder + next;
   }
-  return FileErrorReason(path, ELOOP);
+  return FileFailure(path, ELOOP);
 }
 
 // No write permission for us; root counts as having it only where a mode bit grants it,
 // as an editor without a forced write does.
-FileError WriteProtection(const std::string& name, const std::string& target,
-                          const struct stat& info) {
+Result<> MayWrite(const std::string& name, const std::string& target, const struct stat& info) {
+  const Failure protectedFile{name + ": the file is write-protected", EACCES};
   if (::geteuid() == 0) {
-    if ((info.st_mode & 0222) == 0) return name + ": the file is write-protected";
-    return std::nullopt;
+    if ((info.st_mode & 0222) == 0) return protectedFile;
+    return {};
   }
-  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) return std::nullopt;
-  if (errno == EACCES) return name + ": the file is write-protected";
-  return FileErrorReason(name, errno);
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) return {};
+  if (errno == EACCES) return protectedFile;
+  return FileFailure(name, errno);
 }
 
 // Takes fcntl's lock on the whole of fd, waiting until deadline. The lock of
 // the open file where the kernel has it (two opens in one process exclude each
 // other too), else the process's. A file system without locks is used as it is.
-FileError LockWhole(int fd, bool exclusive, const std::string& name, Clock::time_point deadline,
-                    std::chrono::milliseconds wait) {
+Result<> LockWhole(int fd, bool exclusive, const std::string& name, Clock::time_point deadline,
+                   std::chrono::milliseconds wait) {
   struct flock lock {};
   lock.l_type = static_cast<short>(exclusive ? F_WRLCK : F_RDLCK);
   lock.l_whence = SEEK_SET;
   int command = F_OFD_SETLK;
   auto pause = std::chrono::milliseconds(1);
   for (;;) {
-    if (::fcntl(fd, command, &lock) == 0) return std::nullopt;
+    if (::fcntl(fd, command, &lock) == 0) return {};
     if (errno == EINVAL && command == F_OFD_SETLK) {
       command = F_SETLK;
     } else if (errno == ENOLCK || errno == EOPNOTSUPP) {
-      return std::nullopt;
+      return {};
     } else if (errno != EINTR) {
-      if (errno != EAGAIN && errno != EACCES) return FileErrorReason(name, errno);
+      if (errno != EAGAIN && errno != EACCES) return FileFailure(name, errno);
       const auto now = Clock::now();
       if (now >= deadline) {
-        return name + ": locked by another program or session for over " +
-               std::to_string((wait.count() + 999) / 1000) + " s";
+        return Failure{name + ": locked by another program or session for over " +
+                           std::to_string((wait.count() + 999) / 1000) + " s",
+                       EAGAIN};
       }
       std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
       pause = std::min(pause * 2, std::chrono::milliseconds(50));
@@ -225,14 +226,14 @@ bool StillHolds(int fd, const std::string& old, off_t size) {
 // Rewrites the file open as fd in place. Its old bytes (at least those the write
 // covers, the whole of any file up to kInPlaceBackupLimit) and its old length are
 // kept and put back when the write fails, so it is never left partial.
-FileError WriteInPlace(const std::string& name, int fd, std::string_view bytes) {
+Result<> WriteInPlace(const std::string& name, int fd, std::string_view bytes) {
   const EndingSignalsHeld held;
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return FileErrorReason(name, errno);
+  if (::fstat(fd, &info) != 0) return FileFailure(name, errno);
   std::string old;
   const std::size_t keep =
       std::max(bytes.size(), std::min(static_cast<std::size_t>(info.st_size), kInPlaceBackupLimit));
-  if (!ReadUpTo(fd, keep, old)) return FileErrorReason(name, errno);
+  if (!ReadUpTo(fd, keep, old)) return FileFailure(name, errno);
 
   int error = WriteAllAt(fd, bytes, 0);
   if (error == 0 && info.st_size > static_cast<off_t>(bytes.size()) &&
@@ -245,11 +246,11 @@ FileError WriteInPlace(const std::string& name, int fd, std::string_view bytes) 
     const bool restored =
         (WriteAllAt(fd, old, 0) == 0 && ::ftruncate(fd, info.st_size) == 0 && ::fsync(fd) == 0) ||
         StillHolds(fd, old, info.st_size);
-    std::string reason = FileErrorReason(name, error);
-    if (!restored) reason += " (old content not restored)";
-    return reason;
+    Failure failure = FileFailure(name, error);
+    if (!restored) failure.message += " (old content not restored)";
+    return failure;
   }
-  return std::nullopt;
+  return {};
 }
 
 void SyncFolder(const std::string& folder) {
@@ -330,7 +331,7 @@ int NameUnnamedFile(int fd, const std::string& folder, const std::string& prefix
   return EEXIST;
 }
 
-enum class RenameOutcome { kDone, kFailed, kNotPossible, kAppeared };
+enum class RenameOutcome { kDone, kNotPossible, kAppeared };
 
 // The file a save replaces: open as fd, as fstat saw it.
 struct OldFile {
@@ -344,10 +345,10 @@ struct OldFile {
 // has unnamed files, and is locked from before it has a name until the rename,
 // so RemoveStaleTemporaries of another run knows a live save from one that was
 // cut short. kNotPossible (nothing changed, nothing left) when the folder takes
-// no new file or the old owner, group or attributes cannot be kept.
-RenameOutcome ReplaceByRename(const std::string& name, const PathParts& parts,
-                              const std::string& target, const OldFile* old, std::string_view bytes,
-                              FileError& reason) {
+// no new file for an old one or the old owner, group or attributes cannot be kept.
+Result<RenameOutcome> ReplaceByRename(const std::string& name, const PathParts& parts,
+                                      const std::string& target, const OldFile* old,
+                                      std::string_view bytes) {
   std::string temporary;
   // An unnamed file is named later through /proc; without /proc a named one is used.
   FileDescriptor fd(::access("/proc/self/fd", X_OK) == 0
@@ -358,8 +359,9 @@ RenameOutcome ReplaceByRename(const std::string& name, const PathParts& parts,
     temporary = parts.folder + OwnTemporaryStart(parts.base) + std::string(kTemporarySuffix);
     fd = FileDescriptor(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) {
-      reason = FileErrorReason(name, errno);
-      return RenameOutcome::kNotPossible;
+      // An old file can still be rewritten in place; a new one cannot be made.
+      if (old != nullptr) return RenameOutcome::kNotPossible;
+      return FileFailure(name, errno);
     }
   }
   (void)::flock(fd.get(), LOCK_EX | LOCK_NB);
@@ -402,10 +404,7 @@ RenameOutcome ReplaceByRename(const std::string& name, const PathParts& parts,
     if (error != 0) removeTemporary();
   }
   if (const int closeError = fd.Close(); error == 0) error = closeError;
-  if (error != 0) {
-    reason = FileErrorReason(name, error);
-    return RenameOutcome::kFailed;
-  }
+  if (error != 0) return FileFailure(name, error);
   if (appeared) return RenameOutcome::kAppeared;
   SyncFolder(parts.folder);
   return RenameOutcome::kDone;
@@ -435,105 +434,124 @@ void RemoveStaleIn(const PathParts& parts) {
   ::closedir(folder);
 }
 
+// Only an ordinary file (or a link to one) is ever deleted: a directory, FIFO,
+// device or socket is refused as access denied, as DOS refuses a directory.
+Result<> MayDelete(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    return Failure{path + ": access denied (" + std::string(SpecialFileKind(info.st_mode)) +
+                       ", not an ordinary file)",
+                   EACCES};
+  }
+  return {};
+}
+
 }  // namespace
 
-FileError LockedFile::Open(const std::string& path, Access access, std::chrono::milliseconds wait) {
+Result<> LockedFile::Open(const std::string& path, Access access, std::chrono::milliseconds wait) {
   name_ = path;
   writer_ = access == Access::kWrite;
   const auto deadline = Clock::now() + wait;
   for (int attempt = 0;; ++attempt) {
     fd_.Close();
     // Only a folder changing without pause keeps the name from settling.
-    if (attempt > 0 && Clock::now() >= deadline) return FileErrorReason(path, EAGAIN);
+    if (attempt > 0 && Clock::now() >= deadline) return FileFailure(path, EAGAIN);
     linkedTo_.clear();
-    protection_.reset();
-    if (auto refused = FollowLinks(path, target_)) return refused;
+    writable_ = {};
+    Result<std::string> target = FollowLinks(path);
+    if (!target) return target.failure();
+    target_ = std::move(*target);
     if (target_ != path) linkedTo_ = target_;
     if (::lstat(target_.c_str(), &info_) != 0) {
-      return errno == ENOENT ? std::nullopt : FileError(FileErrorReason(path, errno));
+      if (errno == ENOENT) return {};
+      return FileFailure(path, errno);
     }
     if (S_ISLNK(info_.st_mode)) continue;  // put there meanwhile: the rule looks at it
     // Refused before any open: opening a device or a FIFO can block or act on it.
-    if (auto special = SpecialFileReason(path, info_.st_mode)) return special;
-    if (writer_) protection_ = WriteProtection(path, target_, info_);
-    const bool writes = writer_ && !protection_;
+    if (Result<> ordinary = RefuseSpecialFile(path, info_.st_mode); !ordinary) return ordinary;
+    if (writer_) writable_ = MayWrite(path, target_, info_);
+    const bool writes = writer_ && writable_.ok();
     const int fd = ::open(target_.c_str(), (writes ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY |
                                                O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno != ENOENT && errno != ELOOP) return FileErrorReason(path, errno);
+    if (fd < 0 && errno != ENOENT && errno != ELOOP) return FileFailure(path, errno);
     fd_.Reset(fd);
     struct stat opened {};
     if (fd < 0 || ::fstat(fd, &opened) != 0 || !SameFile(opened, info_)) continue;
-    if (auto busy = LockWhole(fd, writes, path, deadline, wait)) {
+    if (Result<> locked = LockWhole(fd, writes, path, deadline, wait); !locked) {
       fd_.Close();
-      return busy;
+      return locked;
     }
     // While we waited, a writer may have put another file in its place or removed it.
-    std::string now;
+    const Result<std::string> now = FollowLinks(path);
     struct stat current {};
-    if (!FollowLinks(path, now) && now == target_ && ::lstat(now.c_str(), &current) == 0 &&
+    if (now && *now == target_ && ::lstat(now->c_str(), &current) == 0 &&
         SameFile(current, opened) && ::fstat(fd, &info_) == 0) {
-      return std::nullopt;
+      return {};
     }
   }
 }
 
-FileError LockedFile::Read(std::size_t limit, std::string& bytes) const {
-  bytes.clear();
-  if (!Present()) return std::nullopt;
-  if (!ReadUpTo(fd_.get(), limit + 1, bytes)) return FileErrorReason(name_, errno);
+Result<std::string> LockedFile::Read(std::size_t limit) const {
+  std::string bytes;
+  if (!Present()) return bytes;
+  if (!ReadUpTo(fd_.get(), limit + 1, bytes)) return FileFailure(name_, errno);
   if (bytes.size() > limit) {
-    bytes.clear();
-    return name_ + ": larger than " + SizeText(limit) + ", too large to be read";
+    return Failure{name_ + ": larger than " + SizeText(limit) + ", too large to be read"};
   }
-  return std::nullopt;
+  return bytes;
 }
 
-FileError LockedFile::Replace(std::string_view bytes, bool& appeared) {
-  appeared = false;
-  if (!writer_) return FileErrorReason(name_, EBADF);
-  if (protection_) return protection_;
+Result<LockedFile::Replaced> LockedFile::Replace(std::string_view bytes) {
+  if (!writer_) return FileFailure(name_, EBADF);
+  if (!writable_) return writable_.failure();
   const PathParts parts = SplitPath(target_);
   RemoveStaleIn(parts);
-  FileError reason;
   if (!Present()) {
-    appeared =
-        ReplaceByRename(name_, parts, target_, nullptr, bytes, reason) == RenameOutcome::kAppeared;
-    return reason;
+    const Result<RenameOutcome> created = ReplaceByRename(name_, parts, target_, nullptr, bytes);
+    if (!created) return created.failure();
+    return *created == RenameOutcome::kAppeared ? Replaced::kCreatedByAnother : Replaced::kWritten;
   }
   const OldFile old{fd_.get(), info_};
-  if (info_.st_nlink != 1 ||
-      ReplaceByRename(name_, parts, target_, &old, bytes, reason) == RenameOutcome::kNotPossible) {
-    reason = WriteInPlace(name_, fd_.get(), bytes);
+  Result<RenameOutcome> renamed = RenameOutcome::kNotPossible;
+  if (info_.st_nlink == 1) renamed = ReplaceByRename(name_, parts, target_, &old, bytes);
+  Result<> written = renamed ? Result<>() : renamed.failure();
+  if (renamed && *renamed == RenameOutcome::kNotPossible) {
+    written = WriteInPlace(name_, fd_.get(), bytes);
   }
-  if (const int closeError = fd_.Close(); !reason && closeError != 0) {
-    reason = FileErrorReason(name_, closeError);
+  if (const int closeError = fd_.Close(); written && closeError != 0) {
+    written = FileFailure(name_, closeError);
   }
-  return reason;
+  if (!written) return written.failure();
+  return Replaced::kWritten;
 }
 
-FileError LockedFile::Remove() {
-  if (!writer_) return FileErrorReason(name_, EBADF);
-  if (protection_) return protection_;
+Result<> LockedFile::Remove() {
+  if (!writer_) return FileFailure(name_, EBADF);
+  if (!writable_) return writable_;
   RemoveStaleIn(SplitPath(target_));
-  if (::unlink(name_.c_str()) != 0 && errno != ENOENT) return FileErrorReason(name_, errno);
+  if (Result<> deleted = DeleteOrdinaryFile(name_);
+      !deleted && deleted.failure().systemError != ENOENT) {
+    return deleted;
+  }
   fd_.Close();
-  return std::nullopt;
+  return {};
 }
 
 void RemoveStaleTemporaries(const std::string& path) {
-  std::string target;
-  if (!FollowLinks(path, target)) RemoveStaleIn(SplitPath(target));
+  if (const Result<std::string> target = FollowLinks(path)) RemoveStaleIn(SplitPath(*target));
 }
 
-FileError RemoveOrdinaryFile(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    // Refused as DeleteFile refuses it, with what the file is.
-    return path + ": access denied (" + std::string(SpecialFileKind(info.st_mode)) +
-           ", not an ordinary file)";
-  }
+Result<> DeleteOrdinaryFile(const std::string& path) {
+  if (Result<> refused = MayDelete(path); !refused) return refused;
+  if (::unlink(path.c_str()) != 0) return FileFailure(path, errno);
+  return {};
+}
+
+Result<> RemoveOrdinaryFile(const std::string& path) {
+  // Refused before the file is opened to be locked, in the deletion's own words.
+  if (Result<> refused = MayDelete(path); !refused) return refused;
   LockedFile file;
-  if (auto error = file.Open(path, LockedFile::Access::kWrite)) return error;
+  if (Result<> opened = file.Open(path, LockedFile::Access::kWrite); !opened) return opened;
   return file.Remove();
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/FileError.h"
+#include "platform/Result.h"
 
 namespace cnf {
 
@@ -40,15 +41,16 @@ class LockedFile {
   // for reading: the protection is the answer of Replace and Remove. When the
   // name leads to another file once the lock is held (replaced meanwhile), the
   // new one is taken.
-  FileError Open(const std::string& path, Access access,
-                 std::chrono::milliseconds wait = kLockWait);
+  Result<> Open(const std::string& path, Access access, std::chrono::milliseconds wait = kLockWait);
 
   bool Present() const { return fd_.get() >= 0; }
   // Where a symbolic link at the name led; empty when there was none.
   const std::string& LinkedTo() const { return linkedTo_; }
 
-  // The whole file; an error when it holds more than limit bytes.
-  FileError Read(std::size_t limit, std::string& bytes) const;
+  // The whole file (nothing for a missing one); a failure when it holds more than limit bytes.
+  Result<std::string> Read(std::size_t limit) const;
+
+  enum class Replaced { kWritten, kCreatedByAnother };
 
   // Replaces the file's content with bytes, never leaving a partial file, and
   // lets the file go. An ordinary, single-link file whose owner and group a new
@@ -57,19 +59,19 @@ class LockedFile {
   // owner or group or attributes we cannot give, or a folder that takes no new
   // file is rewritten in place, the ending signals held off meanwhile and the
   // old bytes put back when the write fails. A missing file is created whole,
-  // only if it is still missing: appeared is set when another writer created
+  // only if it is still missing: kCreatedByAnother when another writer created
   // it first, and nothing is written. Stale temporaries of saves cut short go.
-  FileError Replace(std::string_view bytes, bool& appeared);
+  Result<Replaced> Replace(std::string_view bytes);
 
-  // Deletes the name (the link where it is one) and lets the file go; a
-  // missing file is no error.
-  FileError Remove();
+  // Deletes the name (the link where it is one) as DeleteOrdinaryFile does and
+  // lets the file go; a missing file is no error.
+  Result<> Remove();
 
  private:
   std::string name_;      // the path as given, for messages and for Remove
   std::string target_;    // the file the name leads to
   std::string linkedTo_;  // target_ when a link led there
-  FileError protection_;  // why this user may not write it, when Access::kWrite
+  Result<> writable_;     // whether this user may write it, when Access::kWrite
   bool writer_ = false;
   FileDescriptor fd_;
   struct stat info_ {};
@@ -82,10 +84,17 @@ class LockedFile {
 // by a process that is gone, or older than a few seconds.
 void RemoveStaleTemporaries(const std::string& path);
 
+// The one deletion of the program: deletes the name path (the symbolic link
+// where it is one) when it leads to an ordinary file or to nothing; a
+// directory, FIFO, device or socket, or a link to one, is refused as access
+// denied (EACCES) and stays. Not locked: the erase screen's DeleteFile gives
+// its failure as a DOS number.
+Result<> DeleteOrdinaryFile(const std::string& path);
+
 // Makes sure no ordinary file is left at path, under the writer's lock: deletes
 // it (or the symbolic link to it); a missing file is no error. A write-protected
 // file, a link another user planted and anything but an ordinary file are
 // refused and stay.
-FileError RemoveOrdinaryFile(const std::string& path);
+Result<> RemoveOrdinaryFile(const std::string& path);
 
 }  // namespace cnf

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/Result.h"
 
 namespace cnf {
 
@@ -11,11 +12,9 @@ namespace cnf {
 class Platform {
  public:
   virtual ~Platform() = default;
-  // Sends one printed page (CP437 text) to the printer; the reason when it
-  // failed. While the printer works, cancelRequested is asked now and then;
-  // true gives the print up.
-  virtual std::optional<std::string> Print(std::string_view page,
-                                           const std::function<bool()>& cancelRequested) = 0;
+  // Sends one printed page (CP437 text) to the printer. While the printer
+  // works, cancelRequested is asked now and then; true gives the print up.
+  virtual Result<> Print(std::string_view page, const std::function<bool()>& cancelRequested) = 0;
   // Today's date as mm-dd-yyyy.
   virtual std::string Today() = 0;
   // Ends this program and starts the invoicing program in its place. When it

@@ -6,7 +6,8 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
+
+#include "platform/FileError.h"
 
 namespace cnf {
 namespace {
@@ -47,21 +48,21 @@ std::string ProgramPath(std::string_view name) {
   return std::string(name);
 }
 
-StartFailure StartProgram(std::string_view name) {
+Failure StartProgram(std::string_view name) {
   const std::string path = ProgramPath(name);
   const std::string program(name);
   char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
   PutBackInheritedSignals();
   ::execvp(path.c_str(), argv);
-  const int error = errno;
-  StartFailure failure{path + ": " + std::strerror(error), StartFailureStatus(error)};
+  Failure failure = FileFailure(path, errno);
   struct stat info {};
-  if (path != program && error == ENOENT) {
-    // The file is there, so exec's ENOENT names the interpreter of its first line.
+  if (path != program && failure.systemError == ENOENT) {
+    // The file is there, so exec's ENOENT names the interpreter of its first
+    // line: the file itself cannot be run.
     if (::stat(path.c_str(), &info) == 0) {
-      failure = {path + ": its interpreter was not found", 126};
+      failure = {path + ": its interpreter was not found", ENOEXEC};
     } else if (errno == ENOENT) {
-      failure.reason = path + ": a symbolic link to a missing file";
+      failure.message = path + ": a symbolic link to a missing file";
     }
   }
   return failure;

@@ -15,7 +15,6 @@
 
 #include "platform/FileDescriptor.h"
 #include "text/CodePage437.h"
-#include "text/Utf8.h"
 
 namespace cnf {
 namespace {
@@ -116,8 +115,8 @@ int StartSpooler(int in, int out, int err, char* const argv[], pid_t& child) {
   return error;
 }
 
-std::string SystemError(std::string_view what, int error) {
-  return std::string(kSpooler) + ": " + std::string(what) + std::strerror(error);
+Failure SystemError(std::string_view what, int error) {
+  return {std::string(kSpooler) + ": " + std::string(what) + std::strerror(error), error};
 }
 
 // The lp running now, for EndPrintingNow; 0 when none.
@@ -233,25 +232,6 @@ class Exchange {
   std::array<char, 4096> buffer_{};
 };
 
-// UTF-8 text as CP437 for the screen: '?' where the code page has no such
-// character or the bytes are broken, a blank for control characters.
-std::string Utf8ToCp437(std::string_view text) {
-  std::string shown;
-  for (std::size_t k = 0; k < text.size();) {
-    const Utf8Char decoded = DecodeUtf8(text.substr(k));
-    if (decoded.kind != Utf8Char::Kind::kCharacter) {
-      shown += '?';
-      ++k;
-      continue;
-    }
-    const char32_t c = decoded.c;
-    const int byte = c < 32 || c == 127 ? ' ' : UnicodeToCp437(c);
-    shown += byte < 0 ? '?' : static_cast<char>(byte);
-    k += decoded.length;
-  }
-  return shown;
-}
-
 // The first line of the child's message that is not blank, trimmed, ready for the screen.
 std::string FirstLine(std::string_view text) {
   constexpr std::string_view kBlanks = " \t\r\v\f";
@@ -262,7 +242,15 @@ std::string FirstLine(std::string_view text) {
     const std::size_t first = line.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) continue;
     line = line.substr(first, line.find_last_not_of(kBlanks) - first + 1);
-    return Utf8ToCp437(line);
+    // lp speaks UTF-8; the screen shows a '?' for what code page 437 lacks, a blank
+    // for a control character.
+    std::string shown = ToCp437(line, Charset::kUtf8, Unconvertible::kQuestionMark).text;
+    const auto control = [](char ch) {
+      const auto b = static_cast<unsigned char>(ch);
+      return b < 32 || b == 127;
+    };
+    std::replace_if(shown.begin(), shown.end(), control, ' ');
+    return shown;
   }
   return {};
 }
@@ -334,15 +322,14 @@ std::string QueueTimedOut(std::chrono::milliseconds timeLimit) {
          std::to_string((timeLimit.count() + 999) / 1000) + " s.";
 }
 
-std::optional<std::string> AskPrintQueue(PrintQueue& queue,
-                                         const std::function<bool()>& cancelRequested,
-                                         SpoolLimits limits) {
+Result<> AskPrintQueue(PrintQueue& queue, const std::function<bool()>& cancelRequested,
+                       SpoolLimits limits) {
   queue = {};
   Pipe output;
-  if (!OpenPipe(output)) return std::nullopt;  // the print goes on without asking
+  if (!OpenPipe(output)) return {};  // the print goes on without asking
   const pid_t parent = ::getpid();
   const pid_t child = ::fork();
-  if (child < 0) return std::nullopt;
+  if (child < 0) return {};
   if (child == 0) AskInChild(output.write.get(), parent);
   Job job(child);
   output.write.Close();
@@ -350,15 +337,15 @@ std::optional<std::string> AskPrintQueue(PrintQueue& queue,
   Exchange exchange({}, noInput, output, noErrors);
   switch (Await(job, exchange, cancelRequested, limits)) {
     case Ending::kCancelled:
-      return std::string(kSpoolCancelled);
+      return Failure{std::string(kSpoolCancelled)};
     case Ending::kTimedOut:
-      return QueueTimedOut(limits.timeLimit);
+      return Failure{QueueTimedOut(limits.timeLimit)};
     case Ending::kExited:
       break;
   }
   job.Reap();
   queue = ParseQueueReport(exchange.out);
-  return std::nullopt;
+  return {};
 }
 
 std::string SpoolTimedOut(std::chrono::milliseconds timeLimit) {
@@ -373,9 +360,8 @@ void EndPrintingNow() {
   ::kill(lp, SIGKILL);
 }
 
-std::optional<std::string> SpoolPage(std::string_view page, const PrintQueue& queue,
-                                     const std::function<bool()>& cancelRequested,
-                                     SpoolLimits limits) {
+Result<> SpoolPage(std::string_view page, const PrintQueue& queue,
+                   const std::function<bool()>& cancelRequested, SpoolLimits limits) {
   const std::string text = Cp437ToUtf8(page);
   Pipe input, output, errors;
   if (!OpenPipe(input) || !OpenPipe(output) || !OpenPipe(errors)) {
@@ -390,7 +376,7 @@ std::optional<std::string> SpoolPage(std::string_view page, const PrintQueue& qu
     argv.push_back(nullptr);
     const int failed =
         StartSpooler(input.read.get(), output.write.get(), errors.write.get(), argv.data(), child);
-    if (failed == ENOENT) return std::string(kSpooler) + ": command not found";
+    if (failed == ENOENT) return Failure{std::string(kSpooler) + ": command not found", failed};
     if (failed != 0) return SystemError("cannot start: ", failed);
   }
   Job job(child);
@@ -403,26 +389,27 @@ std::optional<std::string> SpoolPage(std::string_view page, const PrintQueue& qu
   Exchange exchange(text, input, output, errors);
   switch (Await(job, exchange, cancelRequested, limits)) {
     case Ending::kCancelled:
-      return std::string(kSpoolCancelled);
+      return Failure{std::string(kSpoolCancelled)};
     case Ending::kTimedOut:
-      return SpoolTimedOut(limits.timeLimit);
+      return Failure{SpoolTimedOut(limits.timeLimit)};
     case Ending::kExited:
       break;
   }
   const int status = job.Reap();
 
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    if (exchange.Fed()) return std::nullopt;
-    return std::string(kSpooler) + " did not take the whole page";
+    if (exchange.Fed()) return {};
+    return Failure{std::string(kSpooler) + " did not take the whole page"};
   }
   // lp's own words would be "No default destination": the cause is elsewhere.
-  if (queue.kind == PrintQueue::Kind::kNoScheduler) return std::string(kNoScheduler);
-  if (std::string reason = FirstLine(exchange.err); !reason.empty()) return reason;
-  if (std::string reason = FirstLine(exchange.out); !reason.empty()) return reason;
+  if (queue.kind == PrintQueue::Kind::kNoScheduler) return Failure{std::string(kNoScheduler)};
+  if (std::string reason = FirstLine(exchange.err); !reason.empty()) return Failure{reason};
+  if (std::string reason = FirstLine(exchange.out); !reason.empty()) return Failure{reason};
   if (WIFSIGNALED(status)) {
-    return std::string(kSpooler) + " ended by signal " + std::to_string(WTERMSIG(status));
+    return Failure{std::string(kSpooler) + " ended by signal " + std::to_string(WTERMSIG(status))};
   }
-  return std::string(kSpooler) + " ended with status " + std::to_string(WEXITSTATUS(status));
+  return Failure{std::string(kSpooler) + " ended with status " +
+                 std::to_string(WEXITSTATUS(status))};
 }
 
 }  // namespace cnf

@@ -14,11 +14,11 @@ namespace cnf {
 
 inline constexpr std::string_view kInvoicingProgram = "QX";
 
-std::optional<std::string> SystemPlatform::Print(std::string_view page,
-                                                 const std::function<bool()>& cancelRequested) {
+Result<> SystemPlatform::Print(std::string_view page,
+                               const std::function<bool()>& cancelRequested) {
   // CUPS is asked first how the queue takes text, so the page can be laid out for it.
   PrintQueue queue;
-  if (auto stopped = AskPrintQueue(queue, cancelRequested)) return stopped;
+  if (Result<> asked = AskPrintQueue(queue, cancelRequested); !asked) return asked;
   return SpoolPage(page, queue, cancelRequested);
 }
 
@@ -34,10 +34,10 @@ std::string SystemPlatform::Today() {
 void SystemPlatform::StartInvoicing(std::string_view settingsState) {
   if (beforeStart_) beforeStart_();
   std::fflush(nullptr);
-  const StartFailure failure = StartProgram(kInvoicingProgram);
-  std::fprintf(stderr, "cnf-qx21: cannot start %s (%.*s)\n", failure.reason.c_str(),
+  const Failure failure = StartProgram(kInvoicingProgram);
+  std::fprintf(stderr, "cnf-qx21: cannot start %s (%.*s)\n", failure.message.c_str(),
                static_cast<int>(settingsState.size()), settingsState.data());
-  std::_Exit(failure.status);
+  std::_Exit(StartFailureStatus(failure.systemError));
 }
 
 }  // namespace cnf

@@ -13,8 +13,7 @@ class SystemPlatform : public Platform {
   explicit SystemPlatform(std::function<void()> beforeStart)
       : beforeStart_(std::move(beforeStart)) {}
 
-  std::optional<std::string> Print(std::string_view page,
-                                   const std::function<bool()>& cancelRequested) override;
+  Result<> Print(std::string_view page, const std::function<bool()>& cancelRequested) override;
   std::string Today() override;
   [[noreturn]] void StartInvoicing(std::string_view settingsState) override;
 

@@ -67,24 +67,27 @@ std::string FormatSettings(const SettingsTable& table) {
 
 namespace {
 
-// Reads the file held into found.
-FileError ReadHeld(const LockedFile& file, SettingsOnDisk& found) {
-  found = SettingsOnDisk{};
-  if (!file.Present()) return std::nullopt;
-  if (auto error = file.Read(kSettingsReadLimit, found.bytes)) return error;
+// The file held, read whole.
+Result<SettingsOnDisk> ReadHeld(const LockedFile& file) {
+  SettingsOnDisk found;
+  if (!file.Present()) return found;
+  Result<std::string> bytes = file.Read(kSettingsReadLimit);
+  if (!bytes) return bytes.failure();
   found.present = true;
+  found.bytes = std::move(*bytes);
   found.linkedTo = file.LinkedTo();
-  return std::nullopt;
+  return found;
 }
 
 // Whether the defaults may take the place of the file found: not when a link
 // leads to a file that holds no settings. It may be anybody's, and followed
 // there by mistake or planted; it is named, and left as it is.
-FileError DefaultsMayReplace(const SettingsOnDisk& now, const std::string& path) {
+Result<> DefaultsMayReplace(const SettingsOnDisk& now, const std::string& path) {
   if (now.present && !now.linkedTo.empty() && !ParseSettings(now.bytes)) {
-    return path + ": a link to " + now.linkedTo + ", which holds no settings; not replaced";
+    return Failure{path + ": a link to " + now.linkedTo +
+                   ", which holds no settings; not replaced"};
   }
-  return std::nullopt;
+  return {};
 }
 
 // How often a writer starts again when another writer created the file first.
@@ -92,82 +95,83 @@ constexpr int kCreationRounds = 10;
 
 }  // namespace
 
-FileError ReadSettingsFile(SettingsOnDisk& found, const std::string& path) {
-  found = SettingsOnDisk{};
+Result<SettingsOnDisk> ReadSettingsFile(const std::string& path) {
   LockedFile file;
-  if (auto error = file.Open(path, LockedFile::Access::kRead)) return error;
-  return ReadHeld(file, found);
+  if (Result<> opened = file.Open(path, LockedFile::Access::kRead); !opened) {
+    return opened.failure();
+  }
+  return ReadHeld(file);
 }
 
-FileError ChangeSettings(const SettingsChange& change, SettingsOnDisk& seen,
-                         const std::string& path) {
+Result<> ChangeSettings(const SettingsChange& change, SettingsOnDisk& seen,
+                        const std::string& path) {
   for (int round = 0; round < kCreationRounds; ++round) {
     LockedFile file;
-    if (auto error = file.Open(path, LockedFile::Access::kWrite)) return error;
-    SettingsOnDisk now;
-    if (auto error = ReadHeld(file, now)) return error;
+    if (Result<> opened = file.Open(path, LockedFile::Access::kWrite); !opened) return opened;
+    Result<SettingsOnDisk> now = ReadHeld(file);
+    if (!now) return now.failure();
     std::optional<SettingsTable> save;
-    if (auto refused = change(now, save)) return refused;
+    if (Result<> decided = change(*now, save); !decided) return decided;
     if (!save) {
-      seen = std::move(now);
-      return std::nullopt;
+      seen = std::move(*now);
+      return {};
     }
     std::string bytes = FormatSettings(*save);
-    bool appeared = false;
-    if (auto error = file.Replace(bytes, appeared)) return error;
-    if (!appeared) {
-      seen = SettingsOnDisk{true, std::move(bytes), now.linkedTo};
-      return std::nullopt;
+    const Result<LockedFile::Replaced> replaced = file.Replace(bytes);
+    if (!replaced) return replaced.failure();
+    if (*replaced == LockedFile::Replaced::kWritten) {
+      seen = SettingsOnDisk{true, std::move(bytes), now->linkedTo};
+      return {};
     }
   }
-  return FileErrorReason(path, EAGAIN);
+  return FileFailure(path, EAGAIN);
 }
 
-FileError LoadSettings(SettingsTable& table, SettingsOnDisk& seen, const std::string& path) {
+Result<> LoadSettings(SettingsTable& table, SettingsOnDisk& seen, const std::string& path) {
   RemoveStaleTemporaries(path);
-  SettingsOnDisk found;
-  if (auto error = ReadSettingsFile(found, path)) return error;
-  if (found.present) {
-    if (auto loaded = ParseSettings(found.bytes)) {
+  Result<SettingsOnDisk> found = ReadSettingsFile(path);
+  if (!found) return found.failure();
+  if (found->present) {
+    if (auto loaded = ParseSettings(found->bytes)) {
       table = std::move(*loaded);
-      seen = std::move(found);
-      return std::nullopt;
+      seen = std::move(*found);
+      return {};
     }
   }
   // The defaults are decided on again under the writer's lock: another run may
   // have written the file since it was read.
   return ChangeSettings(
-      [&](const SettingsOnDisk& now, std::optional<SettingsTable>& save) -> FileError {
+      [&](const SettingsOnDisk& now, std::optional<SettingsTable>& save) -> Result<> {
         if (now.present) {
           if (auto loaded = ParseSettings(now.bytes)) {
             table = std::move(*loaded);
-            return std::nullopt;
+            return {};
           }
         }
-        if (auto refused = DefaultsMayReplace(now, path)) return refused;
+        if (Result<> allowed = DefaultsMayReplace(now, path); !allowed) return allowed;
         SetFactoryDefaults(table);
         save = table;
-        return std::nullopt;
+        return {};
       },
       seen, path);
 }
 
-FileError LoadSettings(SettingsTable& table, const std::string& path) {
+Result<> LoadSettings(SettingsTable& table, const std::string& path) {
   SettingsOnDisk seen;
   return LoadSettings(table, seen, path);
 }
 
-FileError SaveSettings(const SettingsTable& table, SettingsOnDisk& seen, const std::string& path) {
+Result<> SaveSettings(const SettingsTable& table, SettingsOnDisk& seen, const std::string& path) {
   return ChangeSettings(
-      [&](const SettingsOnDisk& now, std::optional<SettingsTable>& save) -> FileError {
-        if (auto refused = DefaultsMayReplace(now, path)) return refused;
+      [&](const SettingsOnDisk& now, std::optional<SettingsTable>& save) -> Result<> {
+        if (Result<> allowed = DefaultsMayReplace(now, path); !allowed) return allowed;
         save = table;
-        return std::nullopt;
+        return {};
       },
       seen, path);
 }
 
-FileError SaveSettings(const SettingsTable& table, const std::string& path) {
+Result<> SaveSettings(const SettingsTable& table, const std::string& path) {
   SettingsOnDisk seen;
   return SaveSettings(table, seen, path);
 }

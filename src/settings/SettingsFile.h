@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/FileError.h"
+#include "platform/Result.h"
 #include "settings/SettingsTable.h"
 
 namespace cnf {
@@ -56,36 +56,35 @@ std::string FormatSettings(const SettingsTable& table);
 // by a writer: absent, or its bytes. Anything but an ordinary file (directory,
 // FIFO, device, socket), a file that exists but cannot be read, a file larger
 // than kSettingsReadLimit and a link another user planted are errors.
-FileError ReadSettingsFile(SettingsOnDisk& found,
-                           const std::string& path = std::string(kSettingsFileName));
+Result<SettingsOnDisk> ReadSettingsFile(const std::string& path = std::string(kSettingsFileName));
 
 // A writer's decision, made on the file as it is now under the writer's lock:
-// the table to save into save, nothing there to leave the file as it is, or an
-// error to refuse.
+// the table to save into save, nothing there to leave the file as it is, or a
+// failure to refuse.
 using SettingsChange =
-    std::function<FileError(const SettingsOnDisk& now, std::optional<SettingsTable>& save)>;
+    std::function<Result<>(const SettingsOnDisk& now, std::optional<SettingsTable>& save)>;
 
 // Every change of the settings file: holds the file under the exclusive lock,
 // reads it whole, asks change, and saves what it decides before anyone else
 // may read or write the file. A file created meanwhile by another writer is
 // read and change asked again. seen receives the file as it was left. A change
 // that saves nothing needs no write permission.
-FileError ChangeSettings(const SettingsChange& change, SettingsOnDisk& seen,
-                         const std::string& path = std::string(kSettingsFileName));
+Result<> ChangeSettings(const SettingsChange& change, SettingsOnDisk& seen,
+                        const std::string& path = std::string(kSettingsFileName));
 
 // Fills the table from the settings file at path. A missing, empty or foreign
 // file is replaced by the factory defaults, except a file that a symbolic link
-// leads to: one that holds no settings may be anybody's and stays. An error
+// leads to: one that holds no settings may be anybody's and stays. A failure
 // leaves the file as it was: a special or unreadable file, or the reason the
 // defaults could not be written. seen receives the file as read or written.
-FileError LoadSettings(SettingsTable& table, SettingsOnDisk& seen,
-                       const std::string& path = std::string(kSettingsFileName));
-FileError LoadSettings(SettingsTable& table,
-                       const std::string& path = std::string(kSettingsFileName));
+Result<> LoadSettings(SettingsTable& table, SettingsOnDisk& seen,
+                      const std::string& path = std::string(kSettingsFileName));
+Result<> LoadSettings(SettingsTable& table,
+                      const std::string& path = std::string(kSettingsFileName));
 // Writes the whole table to path, whatever it holds; seen receives what was
 // written. A file that a link leads to and that holds no settings is refused.
-FileError SaveSettings(const SettingsTable& table, SettingsOnDisk& seen,
-                       const std::string& path = std::string(kSettingsFileName));
-FileError SaveSettings(const SettingsTable& table,
-                       const std::string& path = std::string(kSettingsFileName));
+Result<> SaveSettings(const SettingsTable& table, SettingsOnDisk& seen,
+                      const std::string& path = std::string(kSettingsFileName));
+Result<> SaveSettings(const SettingsTable& table,
+                      const std::string& path = std::string(kSettingsFileName));
 }  // namespace cnf

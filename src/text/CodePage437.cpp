@@ -1,6 +1,11 @@
 #include "text/CodePage437.h"
 
 #include <array>
+#include <climits>
+#include <cwchar>
+
+#include "text/LocaleChar.h"
+#include "text/Utf8.h"
 
 namespace cnf {
 namespace {
@@ -58,18 +63,97 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-std::string Cp437ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char ch : text) {
-    auto b = static_cast<unsigned char>(ch);
+namespace {
+
+// A character read from the start of bytes in one charset, as Cp437Char says.
+Cp437Char ReadUtf8(std::string_view bytes, bool latin1, bool moreMayCome) {
+  const Utf8Char decoded = DecodeUtf8(bytes);
+  if (decoded.kind == Utf8Char::Kind::kCharacter) {
+    return {decoded.length, UnicodeToCp437(decoded.c)};
+  }
+  if (decoded.kind == Utf8Char::Kind::kIncomplete && moreMayCome) return {};
+  if (latin1) return {1, UnicodeToCp437(static_cast<unsigned char>(bytes[0]))};
+  return {1, -1, true};
+}
+
+Cp437Char ReadLocale(std::string_view bytes, std::mbstate_t& state) {
+  const LocaleChar read = ReadLocaleChar(bytes, state);
+  if (!read.valid) return {1, -1, true};
+  return {read.length, UnicodeToCp437(read.c)};
+}
+
+// Notes the first character that could not be converted and puts the
+// policy's stand-in in its place; false when the conversion stops there.
+bool PassOver(Converted& out, std::size_t at, std::size_t length, bool broken,
+              Unconvertible policy) {
+  if (out.Complete()) {
+    out.unconvertedAt = at;
+    out.unconvertedLength = length;
+    out.broken = broken;
+  }
+  switch (policy) {
+    case Unconvertible::kRefuse:
+      return false;
+    case Unconvertible::kQuestionMark:
+      out.text += '?';
+      break;
+    case Unconvertible::kZeroByte:
+      out.text += '\0';
+      break;
+  }
+  return true;
+}
+
+}  // namespace
+
+Cp437Char TerminalCharToCp437(std::string_view bytes, bool moreMayCome) {
+  return ReadUtf8(bytes, true, moreMayCome);
+}
+
+Converted ToCp437(std::string_view text, Charset from, Unconvertible policy) {
+  Converted out;
+  out.text.reserve(text.size());
+  std::mbstate_t state{};
+  for (std::size_t at = 0; at < text.size();) {
+    const std::string_view rest = text.substr(at);
+    const Cp437Char read = from == Charset::kLocale
+                               ? ReadLocale(rest, state)
+                               : ReadUtf8(rest, from == Charset::kUtf8OrLatin1, false);
+    if (read.byte >= 0) {
+      out.text += static_cast<char>(read.byte);
+    } else if (!PassOver(out, at, read.length, read.broken, policy)) {
+      break;
+    }
+    at += read.length;
+  }
+  return out;
+}
+
+Converted FromCp437(std::string_view text, Charset to, Unconvertible policy) {
+  Converted out;
+  out.text.reserve(text.size());
+  std::mbstate_t state{};
+  std::array<char, MB_LEN_MAX> buffer;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto b = static_cast<unsigned char>(text[at]);
     if (b < 128) {
-      out += ch;
+      out.text += text[at];
+    } else if (to != Charset::kLocale) {
+      AppendUtf8(out.text, kHigh[b - 128]);
+    } else if (const std::size_t length =
+                   std::wcrtomb(buffer.data(), static_cast<wchar_t>(kHigh[b - 128]), &state);
+               length != static_cast<std::size_t>(-1)) {
+      out.text.append(buffer.data(), length);
     } else {
-      AppendUtf8(out, kHigh[b - 128]);
+      state = std::mbstate_t{};
+      if (!PassOver(out, at, 1, false, policy)) break;
     }
   }
   return out;
+}
+
+std::string Cp437ToUtf8(std::string_view text) {
+  return FromCp437(text, Charset::kUtf8, Unconvertible::kRefuse).text;
 }
 
 }  // namespace cnf

@@ -1,6 +1,6 @@
 #include "text/EscapeControls.h"
 
-#include <cwchar>
+#include "text/LocaleChar.h"
 
 namespace cnf {
 namespace {
@@ -16,7 +16,7 @@ void AppendEscaped(std::string& out, std::string_view bytes) {
   }
 }
 
-bool IsControl(wchar_t c) { return (c < 0x20 && c != L'\t') || (c >= 0x7F && c <= 0x9F); }
+bool IsControl(char32_t c) { return (c < 0x20 && c != U'\t') || (c >= 0x7F && c <= 0x9F); }
 
 }  // namespace
 
@@ -24,24 +24,15 @@ std::string EscapeControls(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   std::mbstate_t state{};
-  std::size_t at = 0;
-  while (at < text.size()) {
-    wchar_t wide = 0;
-    const std::size_t used = std::mbrtowc(&wide, text.data() + at, text.size() - at, &state);
-    if (used == static_cast<std::size_t>(-1) || used == static_cast<std::size_t>(-2)) {
-      AppendEscaped(out, text.substr(at, 1));
-      state = std::mbstate_t{};
-      ++at;
-      continue;
-    }
-    const std::size_t length = used == 0 ? 1 : used;  // a NUL byte
-    const std::string_view character = text.substr(at, length);
-    if (IsControl(wide)) {
+  for (std::size_t at = 0; at < text.size();) {
+    const LocaleChar read = ReadLocaleChar(text.substr(at), state);
+    const std::string_view character = text.substr(at, read.length);
+    if (!read.valid || IsControl(read.c)) {
       AppendEscaped(out, character);
     } else {
       out += character;
     }
-    at += length;
+    at += read.length;
   }
   return out;
 }

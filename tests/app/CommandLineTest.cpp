@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 namespace cnf {
@@ -37,33 +36,6 @@ TEST(ParseArguments, DashCAloneRunsTheScreensInThatFolder) {
   }
   for (const Args& args : {Args{"-C", ""}, Args{"-C", "a", "-C"}}) {
     EXPECT_EQ(ParseArguments(args), CommandAction::kSubcommand) << "which names the problem";
-  }
-}
-
-// Each -C is taken from the folder the ones before it named, as git and make do.
-TEST(LeadingFolder, JoinsEachFolderToTheOnesBefore) {
-  using Args = std::vector<std::string_view>;
-  const struct {
-    Args arguments;
-    std::optional<std::size_t> used;
-    std::string folder;
-  } cases[] = {
-      {{}, 0, ""},
-      {{"list"}, 0, ""},
-      {{"-C", "shop", "list"}, 2, "shop"},
-      {{"-C", "a", "-C", "b"}, 4, "a/b"},
-      {{"-C", "a/", "-C", "b/c", "get"}, 4, "a/b/c"},
-      {{"-C", "a", "-C", "/srv/orvo"}, 4, "/srv/orvo"},
-      {{"-C"}, std::nullopt, ""},
-      {{"-C", "a", "-C", ""}, std::nullopt, ""},
-  };
-  for (const auto& c : cases) {
-    std::string folder = "left over";
-    const auto used = LeadingFolder(c.arguments, folder);
-    EXPECT_EQ(used, c.used) << c.arguments.size();
-    if (c.used) {
-      EXPECT_EQ(folder, c.folder);
-    }
   }
 }
 

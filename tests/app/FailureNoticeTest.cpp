@@ -5,11 +5,14 @@
 #include "app/MainMenu.h"
 #include "console/Palette.h"
 #include "settings/SettingsFile.h"
+#include "support/Failures.h"
 #include "support/TempFolder.h"
 #include "support/TestProgram.h"
 
 namespace cnf {
 namespace {
+
+using test::FailureOf;
 
 using test::Keys;
 using test::TestProgram;
@@ -48,11 +51,11 @@ TEST(FailureNotice, CoversEveryCharacterOfTheMainMenuBehindIt) {
       {"changed file", Keys().Press(key::F10).Type("N"),
        [](TestProgram& t) {
          SettingsOnDisk seen;
-         ASSERT_EQ(LoadSettings(t.settings(), seen), std::nullopt);
+         ASSERT_EQ(FailureOf(LoadSettings(t.settings(), seen)), std::nullopt);
          t.program.settingsOnDisk = seen;
          SettingsTable other = t.settings();
          other[13] = "5000";
-         ASSERT_EQ(SaveSettings(other), std::nullopt);
+         ASSERT_EQ(FailureOf(SaveSettings(other)), std::nullopt);
        }},
   };
   for (const Raised& raised : notices) {

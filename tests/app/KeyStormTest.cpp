@@ -8,11 +8,14 @@
 #include "settings/NumericValue.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSchema.h"
+#include "support/Failures.h"
 #include "support/TempFolder.h"
 #include "support/TestProgram.h"
 
 namespace cnf {
 namespace {
+
+using test::FailureOf;
 
 using test::InvoicingStarted;
 using test::TestProgram;
@@ -109,7 +112,7 @@ class KeyStorm : public ::testing::TestWithParam<std::uint32_t> {};
 TEST_P(KeyStorm, ProgramStaysOnAScreenAndSettingsKeepTheirForms) {
   test::TempFolder folder;
   TestProgram t(RandomKeys(GetParam(), 4000));
-  ASSERT_EQ(LoadSettings(t.settings()), std::nullopt);
+  ASSERT_EQ(FailureOf(LoadSettings(t.settings())), std::nullopt);
   t.console.OnEveryKey([&t](const MemoryConsole& console) { CheckInvariants(t.program, console); });
   int runs = 0;
   for (bool ended = false; !ended && !HasFatalFailure();) {
@@ -118,7 +121,7 @@ TEST_P(KeyStorm, ProgramStaysOnAScreenAndSettingsKeepTheirForms) {
     } catch (const InvoicingStarted&) {
       // F10 or R ended the run: the next run starts from the file on disk.
       ++runs;
-      ASSERT_EQ(LoadSettings(t.settings()), std::nullopt);
+      ASSERT_EQ(FailureOf(LoadSettings(t.settings())), std::nullopt);
     } catch (const MemoryConsole::ScriptEnded&) {
       ended = true;
     }

@@ -9,11 +9,14 @@
 #include "app/MainMenu.h"
 #include "app/MenuRun.h"
 #include "settings/SettingsFile.h"
+#include "support/Failures.h"
 #include "support/TempFolder.h"
 #include "support/TestProgram.h"
 
 namespace cnf {
 namespace {
+
+using test::FailureOf;
 
 using test::InvoicingStarted;
 using test::Keys;
@@ -25,7 +28,7 @@ class SaveWhenTheFileChanged : public ::testing::Test {
  protected:
   void SetUp() override {
     SettingsOnDisk seen;
-    ASSERT_EQ(LoadSettings(t.settings(), seen), std::nullopt);
+    ASSERT_EQ(FailureOf(LoadSettings(t.settings(), seen)), std::nullopt);
     t.program.settingsOnDisk = seen;
     t.settings()[12] = "1000";  // this session's edit
   }
@@ -35,7 +38,7 @@ class SaveWhenTheFileChanged : public ::testing::Test {
     SettingsTable other;
     SetFactoryDefaults(other);
     other[13] = "5000";
-    EXPECT_EQ(SaveSettings(other), std::nullopt);
+    EXPECT_EQ(FailureOf(SaveSettings(other)), std::nullopt);
     return FormatSettings(other);
   }
   bool Asked() const {

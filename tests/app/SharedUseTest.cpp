@@ -16,11 +16,14 @@
 #include "app/MenuRun.h"
 #include "app/Subcommands.h"
 #include "settings/SettingsFile.h"
+#include "support/Failures.h"
 #include "support/TempFolder.h"
 #include "support/TestProgram.h"
 
 namespace cnf {
 namespace {
+
+using test::FailureOf;
 
 using test::Keys;
 using test::ReadBytes;
@@ -118,15 +121,15 @@ INSTANTIATE_TEST_SUITE_P(Files, ConcurrentSets,
 // QX with its change lost.
 TEST(ConcurrentSaves, TwoSessionsPressingF10TogetherLoseNothingUnasked) {
   TempFolder folder;
-  ASSERT_EQ(SaveSettings(Defaults()), std::nullopt);
+  ASSERT_EQ(FailureOf(SaveSettings(Defaults())), std::nullopt);
   for (int round = 0; round < 12 && !HasFailure(); ++round) {
-    ASSERT_EQ(SaveSettings(Defaults()), std::nullopt);
+    ASSERT_EQ(FailureOf(SaveSettings(Defaults())), std::nullopt);
     std::vector<std::function<int()>> sessions;
     for (const int entry : {20, 21}) {
       sessions.push_back([entry] {
         test::TestProgram t;
         SettingsOnDisk seen;
-        if (LoadSettings(t.settings(), seen)) return 2;
+        if (FailureOf(LoadSettings(t.settings(), seen))) return 2;
         t.program.settingsOnDisk = seen;
         t.settings()[entry] = "EDITED";
         // Started QX: 0; asked, and answered N: 1.
@@ -162,7 +165,7 @@ SettingsTable HostileSettings() {
 // every message always show them escaped.
 TEST(CommandOutput, ControlCharactersReachATerminalOnlyEscaped) {
   TempFolder folder;
-  ASSERT_EQ(SaveSettings(HostileSettings()), std::nullopt);
+  ASSERT_EQ(FailureOf(SaveSettings(HostileSettings())), std::nullopt);
   const std::string original = ReadBytes("QX.CNF");
   SubcommandContext terminal;
   terminal.outputIsTerminal = true;
@@ -184,7 +187,7 @@ TEST(CommandOutput, ControlCharactersReachATerminalOnlyEscaped) {
 
   SubcommandContext piped;
   const std::string lines = Command({"get", "--all"}).out;
-  piped.readInput = [&] { return InputText{lines, ""}; };
+  piped.readInput = [&] { return Result<std::string>(lines); };
   EXPECT_EQ(Command({"set"}, piped).status, 0);
   EXPECT_EQ(ReadBytes("QX.CNF"), original);
 
@@ -199,14 +202,14 @@ TEST(CommandOutput, ControlCharactersReachATerminalOnlyEscaped) {
   EXPECT_EQ(ReadBytes("QX.CNF"), original);
 }
 
-// Standard input that could not be read whole saves nothing, even the lines read.
+// Standard input that could not be read whole saves nothing.
 TEST(CommandInput, AnUnreadableInputSavesNothing) {
   TempFolder folder;
   ASSERT_EQ(Command({"reset"}).status, 0);
   const std::string before = ReadBytes("QX.CNF");
   SubcommandContext context;
   context.readInput = [] {
-    return InputText{"copies=7\n", "cannot read standard input: Connection reset by peer"};
+    return Result<std::string>(Failure{"cannot read standard input: Connection reset by peer"});
   };
   const SubcommandResult set = Command({"set"}, context);
   EXPECT_EQ(set.status, 1);
@@ -243,7 +246,7 @@ class EveryWriter : public ::testing::TestWithParam<Writer> {};
 // What a save killed midway left is removed by the next writer, whichever it is.
 TEST_P(EveryWriter, RemovesWhatASaveCutShortLeft) {
   TempFolder folder;
-  ASSERT_EQ(SaveSettings(Defaults()), std::nullopt);
+  ASSERT_EQ(FailureOf(SaveSettings(Defaults())), std::nullopt);
   WriteBytes(".QX.CNF.1-k9Stop", "ORVO-MAXI 2.1\r\nhalf");
   GetParam().write();
   EXPECT_FALSE(std::filesystem::exists(".QX.CNF.1-k9Stop"));

@@ -19,6 +19,7 @@
 #include "editors/StartingNumbers.h"
 #include "editors/Terms.h"
 #include "settings/SettingsFile.h"
+#include "support/Failures.h"
 #include "support/TempFolder.h"
 #include "support/TestProgram.h"
 #include "text/CodePage437.h"
@@ -26,6 +27,7 @@
 namespace cnf {
 namespace {
 
+using test::FailureOf;
 using test::Keys;
 
 // The character set of the test's locale for its lifetime.
@@ -158,7 +160,7 @@ TEST(Subcommands, ListIsThePageTheListingSelectionPrints) {
 
   const Locale utf8("C.UTF-8");
   test::TempFolder folder;
-  ASSERT_FALSE(SaveSettings(t.settings()));
+  ASSERT_EQ(FailureOf(SaveSettings(t.settings())), std::nullopt);
   SubcommandContext context;
   context.today = t.platform.today;
   const SubcommandResult listed = RunCommand({"list"}, context);
@@ -386,28 +388,59 @@ TEST(Subcommands, SetAndGetKeepTheBlanksTheFileHolds) {
   EXPECT_EQ(test::ReadBytes("QX.CNF"), expected);
 }
 
+// What set makes of a typed value: its CP437 bytes, or why it has none.
+std::string TypedAsCp437(std::string_view text) {
+  const Result<std::string> bytes = LocaleToCp437(text);
+  return bytes ? *bytes : "refused: " + bytes.error();
+}
+
 TEST(LocaleText, ConvertsBetweenTheLocaleAndCodePage437) {
   const Locale utf8("C.UTF-8");
-  std::string reason;
-  EXPECT_EQ(LocaleToCp437("Caf\u00e9 \u2500\u2592 \u00a3", reason), "Caf\x82 \xC4\xB1 \x9C");
-  EXPECT_EQ(LocaleToCp437("5 \u20ac", reason), std::nullopt);
-  EXPECT_EQ(reason, "\"\u20ac\" has no form in code page 437");
-  EXPECT_EQ(LocaleToCp437("bad \xC3", reason), std::nullopt) << "a cut UTF-8 sequence";
-  EXPECT_EQ(LocaleToCp437("bad \xFF", reason), std::nullopt);
-  bool complete = true;
-  EXPECT_EQ(Cp437ToLocale("Caf\x82 \xC4\xB1 \x9C", complete), "Caf\u00e9 \u2500\u2592 \u00a3");
-  EXPECT_TRUE(complete);
+  const std::string invalid = "refused: it is not valid text in this locale's character set";
+  EXPECT_EQ(TypedAsCp437("Caf\u00e9 \u2500\u2592 \u00a3"), "Caf\x82 \xC4\xB1 \x9C");
+  EXPECT_EQ(TypedAsCp437("5 \u20ac"), "refused: \"\u20ac\" has no form in code page 437");
+  EXPECT_EQ(TypedAsCp437("bad \xC3"), invalid) << "a cut UTF-8 sequence";
+  EXPECT_EQ(TypedAsCp437("bad \xFF"), invalid);
+  const Converted shown =
+      FromCp437("Caf\x82 \xC4\xB1 \x9C", Charset::kLocale, Unconvertible::kQuestionMark);
+  EXPECT_EQ(shown.text, "Caf\u00e9 \u2500\u2592 \u00a3");
+  EXPECT_TRUE(shown.Complete());
 }
 
 TEST(LocaleText, AnAsciiLocaleRefusesAndMarksWhatItCannotHold) {
   const Locale ascii("C");
-  std::string reason;
-  EXPECT_EQ(LocaleToCp437("plain", reason), "plain");
-  EXPECT_EQ(LocaleToCp437("Caf\xC3\xA9", reason), std::nullopt);
-  EXPECT_FALSE(reason.empty());
-  bool complete = true;
-  EXPECT_EQ(Cp437ToLocale("Caf\x82", complete), "Caf?");
-  EXPECT_FALSE(complete);
+  EXPECT_EQ(TypedAsCp437("plain"), "plain");
+  EXPECT_EQ(TypedAsCp437("Caf\xC3\xA9").rfind("refused: ", 0), 0u);
+  const Converted shown = FromCp437("Caf\x82", Charset::kLocale, Unconvertible::kQuestionMark);
+  EXPECT_EQ(shown.text, "Caf?");
+  EXPECT_FALSE(shown.Complete());
+}
+
+// Each -C is taken from the folder the ones before it named, as git and make do.
+TEST(LeadingFolder, JoinsEachFolderToTheOnesBefore) {
+  using Args = std::vector<std::string_view>;
+  const struct {
+    Args arguments;
+    std::optional<std::size_t> used;
+    std::string folder;
+  } cases[] = {
+      {{}, 0, ""},
+      {{"list"}, 0, ""},
+      {{"-C", "shop", "list"}, 2, "shop"},
+      {{"-C", "a", "-C", "b"}, 4, "a/b"},
+      {{"-C", "a/", "-C", "b/c", "get"}, 4, "a/b/c"},
+      {{"-C", "a", "-C", "/srv/orvo"}, 4, "/srv/orvo"},
+      {{"-C"}, std::nullopt, ""},
+      {{"-C", "a", "-C", ""}, std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    std::string folder = "left over";
+    const auto used = LeadingFolder(c.arguments, folder);
+    EXPECT_EQ(used, c.used) << c.arguments.size();
+    if (c.used) {
+      EXPECT_EQ(folder, c.folder);
+    }
+  }
 }
 
 TEST(Subcommands, BlanksAroundANameAreLetBeAndMisplacedAllIsNamed) {

@@ -12,10 +12,13 @@
 #include <cerrno>
 #include <set>
 
+#include "support/Failures.h"
 #include "support/TempFolder.h"
 
 namespace cnf {
 namespace {
+
+using test::FailureOf;
 
 using test::TempFolder;
 using test::WriteBytes;
@@ -115,15 +118,16 @@ TEST(DosErrorNumber, NeverPassesTheSystemsNumberThrough) {
 TEST(RemoveOrdinaryFile, RemovesOrSaysWhyNot) {
   TempFolder folder;
   WriteBytes("QX.CNF", "x");
-  EXPECT_EQ(RemoveOrdinaryFile("QX.CNF"), std::nullopt);
+  EXPECT_EQ(FailureOf(RemoveOrdinaryFile("QX.CNF")), std::nullopt);
   EXPECT_FALSE(std::filesystem::exists("QX.CNF"));
-  EXPECT_EQ(RemoveOrdinaryFile("QX.CNF"), std::nullopt) << "already gone";
+  EXPECT_EQ(FailureOf(RemoveOrdinaryFile("QX.CNF")), std::nullopt) << "already gone";
 
   WriteBytes("PLAIN", "x");
-  EXPECT_EQ(RemoveOrdinaryFile("PLAIN/QX.CNF"), "PLAIN/QX.CNF: Not a directory");
+  EXPECT_EQ(FailureOf(RemoveOrdinaryFile("PLAIN/QX.CNF")), "PLAIN/QX.CNF: Not a directory");
 
   ASSERT_EQ(::mkfifo("FIFO", 0666), 0);
-  EXPECT_EQ(RemoveOrdinaryFile("FIFO"), "FIFO: access denied (Is a FIFO, not an ordinary file)");
+  EXPECT_EQ(FailureOf(RemoveOrdinaryFile("FIFO")),
+            "FIFO: access denied (Is a FIFO, not an ordinary file)");
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status("FIFO")));
 }
 

@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Failures.h"
 #include "support/TempFolder.h"
 
 namespace cnf {
 namespace {
+
+using test::FailureOf;
 
 using namespace std::chrono_literals;
 using Access = LockedFile::Access;
@@ -38,10 +41,10 @@ TEST(LockedFile, AWriterHoldsTheFileAloneReadersShareIt) {
   };
   for (const auto& c : cases) {
     LockedFile holder, other;
-    ASSERT_EQ(holder.Open("QX.CNF", c.holder), std::nullopt);
+    ASSERT_EQ(FailureOf(holder.Open("QX.CNF", c.holder)), std::nullopt);
     const auto start = std::chrono::steady_clock::now();
-    const FileError got = other.Open("QX.CNF", c.other, 200ms);
-    EXPECT_EQ(got, c.shared ? std::nullopt : FileError(kBusy));
+    const std::optional<std::string> got = FailureOf(other.Open("QX.CNF", c.other, 200ms));
+    EXPECT_EQ(got, c.shared ? std::nullopt : std::optional<std::string>(kBusy));
     EXPECT_EQ(other.Present(), c.shared);
     if (!c.shared) {
       EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
@@ -49,14 +52,13 @@ TEST(LockedFile, AWriterHoldsTheFileAloneReadersShareIt) {
   }
   // Once the change is in place the file is free, and holds it.
   LockedFile writer, reader;
-  ASSERT_EQ(writer.Open("QX.CNF", Access::kWrite), std::nullopt);
-  bool appeared = false;
-  ASSERT_EQ(writer.Replace("new", appeared), std::nullopt);
-  ASSERT_EQ(reader.Open("QX.CNF", Access::kRead, 0ms), std::nullopt);
-  std::string bytes;
-  EXPECT_EQ(reader.Read(100, bytes), std::nullopt);
-  EXPECT_EQ(bytes, "new");
-  EXPECT_EQ(reader.Read(2, bytes), "QX.CNF: larger than 2 bytes, too large to be read");
+  ASSERT_EQ(FailureOf(writer.Open("QX.CNF", Access::kWrite)), std::nullopt);
+  ASSERT_EQ(FailureOf(writer.Replace("new")), std::nullopt);
+  ASSERT_EQ(FailureOf(reader.Open("QX.CNF", Access::kRead, 0ms)), std::nullopt);
+  const Result<std::string> bytes = reader.Read(100);
+  ASSERT_EQ(FailureOf(bytes), std::nullopt);
+  EXPECT_EQ(*bytes, "new");
+  EXPECT_EQ(FailureOf(reader.Read(2)), "QX.CNF: larger than 2 bytes, too large to be read");
 }
 
 // A writer that waited for the lock while another renamed a new file over the
@@ -73,18 +75,16 @@ TEST(LockedFile, AWaitingWriterTakesTheFileThatReplacedTheOld) {
     char ignored;
     (void)!::read(go[0], &ignored, 1);
     LockedFile file;
-    std::string bytes;
-    bool appeared = false;
-    const bool done = !file.Open("QX.CNF", Access::kWrite) && !file.Read(100, bytes) &&
-                      !file.Replace(bytes + " second", appeared);
+    const bool opened = file.Open("QX.CNF", Access::kWrite).ok();
+    const Result<std::string> bytes = file.Read(100);
+    const bool done = opened && bytes && file.Replace(*bytes + " second").ok();
     ::_exit(done ? 0 : 1);
   }
   LockedFile first;
-  ASSERT_EQ(first.Open("QX.CNF", Access::kWrite), std::nullopt);
+  ASSERT_EQ(FailureOf(first.Open("QX.CNF", Access::kWrite)), std::nullopt);
   ASSERT_EQ(::write(go[1], "!", 1), 1);
   ::usleep(100'000);  // the second writer waits for the lock meanwhile
-  bool appeared = false;
-  ASSERT_EQ(first.Replace("first changed", appeared), std::nullopt);
+  ASSERT_EQ(FailureOf(first.Replace("first changed")), std::nullopt);
   int status = 0;
   ::waitpid(second, &status, 0);
   EXPECT_EQ(status, 0);
@@ -96,15 +96,16 @@ TEST(LockedFile, AWaitingWriterTakesTheFileThatReplacedTheOld) {
 TEST(LockedFile, AFileIsCreatedOnlyWhereNoneAppearedMeanwhile) {
   TempFolder folder;
   LockedFile first, second;
-  ASSERT_EQ(first.Open("QX.CNF", Access::kWrite), std::nullopt);
-  ASSERT_EQ(second.Open("QX.CNF", Access::kWrite), std::nullopt);
+  ASSERT_EQ(FailureOf(first.Open("QX.CNF", Access::kWrite)), std::nullopt);
+  ASSERT_EQ(FailureOf(second.Open("QX.CNF", Access::kWrite)), std::nullopt);
   EXPECT_FALSE(first.Present());
   EXPECT_FALSE(second.Present());
-  bool appeared = true;
-  EXPECT_EQ(first.Replace("first", appeared), std::nullopt);
-  EXPECT_FALSE(appeared);
-  EXPECT_EQ(second.Replace("second", appeared), std::nullopt);
-  EXPECT_TRUE(appeared);
+  const Result<LockedFile::Replaced> firstReplaced = first.Replace("first");
+  ASSERT_EQ(FailureOf(firstReplaced), std::nullopt);
+  EXPECT_EQ(*firstReplaced, LockedFile::Replaced::kWritten);
+  const Result<LockedFile::Replaced> secondReplaced = second.Replace("second");
+  ASSERT_EQ(FailureOf(secondReplaced), std::nullopt);
+  EXPECT_EQ(*secondReplaced, LockedFile::Replaced::kCreatedByAnother);
   EXPECT_EQ(ReadBytes("QX.CNF"), "first");
   EXPECT_EQ(test::FolderListing(), "QX.CNF\n");
 }

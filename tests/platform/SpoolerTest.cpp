@@ -17,10 +17,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/FileDescriptor.h"
+#include "support/Failures.h"
 #include "support/TempFolder.h"
 
 namespace cnf {
 namespace {
+
+using test::FailureOf;
 
 using test::ReadBytes;
 using test::TempFolder;
@@ -102,7 +105,7 @@ TEST_F(SpoolerTest, HandsLpThePageInUtf8AndKeepsItsOutputOffTheTerminal) {
   std::optional<std::string> result;
   {
     const CapturedOutput captured(folder_.path() + "/terminal");
-    result = SpoolPage(page, {}, {});
+    result = FailureOf(SpoolPage(page, {}, {}));
   }
   EXPECT_EQ(result, std::nullopt);
   EXPECT_EQ(Received(), utf8);
@@ -111,7 +114,7 @@ TEST_F(SpoolerTest, HandsLpThePageInUtf8AndKeepsItsOutputOffTheTerminal) {
             "-o page-left=0 -o page-right=0 -o page-top=0 -o page-bottom=0 -o cpi=10 -o lpi=6 "
             "-o PrinterEncoding=CP437\n");
 
-  EXPECT_EQ(SpoolPage(page + LongPage(), {}, {}), std::nullopt);
+  EXPECT_EQ(FailureOf(SpoolPage(page + LongPage(), {}, {})), std::nullopt);
   EXPECT_EQ(Received(), utf8 + LongPage());
 }
 
@@ -120,16 +123,16 @@ TEST_F(SpoolerTest, HandsLpThePageInUtf8AndKeepsItsOutputOffTheTerminal) {
 TEST_F(SpoolerTest, LaysThePageOutForTheQueueAndNamesAMissingScheduler) {
   InstallLp("cat >/dev/null\necho \"$*\" > '" + folder_.path() + "/arguments'\n");
   const PrintQueue letter{PrintQueue::Kind::kPages, 612, 792, 12, 12, 12, 12};
-  EXPECT_EQ(SpoolPage("LIST\n\f", letter, {}), std::nullopt);
+  EXPECT_EQ(FailureOf(SpoolPage("LIST\n\f", letter, {})), std::nullopt);
   EXPECT_EQ(ReadBytes(folder_.path() + "/arguments"),
             "-o page-left=18 -o page-right=18 -o page-top=15 -o page-bottom=15 -o cpi=10 "
             "-o lpi=6.05 -o PrinterEncoding=CP437\n");
 
   const PrintQueue none{PrintQueue::Kind::kNoScheduler};
-  EXPECT_EQ(SpoolPage("LIST\n\f", none, {}), std::nullopt) << "an lp of another spooler";
+  EXPECT_EQ(FailureOf(SpoolPage("LIST\n\f", none, {})), std::nullopt) << "an lp of another spooler";
   InstallLp("cat >/dev/null\necho 'lp: Error - No default destination.' >&2\nexit 1\n");
-  EXPECT_EQ(SpoolPage("LIST\n\f", none, {}), std::string(kNoScheduler));
-  EXPECT_EQ(SpoolPage("LIST\n\f", {}, {}), "lp: Error - No default destination.");
+  EXPECT_EQ(FailureOf(SpoolPage("LIST\n\f", none, {})), std::string(kNoScheduler));
+  EXPECT_EQ(FailureOf(SpoolPage("LIST\n\f", {}, {})), "lp: Error - No default destination.");
 }
 
 // CUPS_SERVER for the test's lifetime.
@@ -157,7 +160,7 @@ TEST(AskPrintQueue, NoServerIsNoScheduler) {
   TempFolder folder;
   const ScopedCupsServer server(folder.path() + "/nothing-listens.sock");
   PrintQueue queue{PrintQueue::Kind::kText};
-  EXPECT_EQ(AskPrintQueue(queue, {}), std::nullopt);
+  EXPECT_EQ(FailureOf(AskPrintQueue(queue, {})), std::nullopt);
   EXPECT_EQ(queue.kind, PrintQueue::Kind::kNoScheduler);
 }
 
@@ -177,11 +180,11 @@ TEST(AskPrintQueue, ASilentServerIsCancelledOrTimedOut) {
 
   PrintQueue queue;
   int asked = 0;
-  EXPECT_EQ(AskPrintQueue(
-                queue, [&] { return ++asked >= 3; }, limits),
+  EXPECT_EQ(FailureOf(AskPrintQueue(
+                queue, [&] { return ++asked >= 3; }, limits)),
             std::string(kSpoolCancelled));
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(AskPrintQueue(queue, {}, limits), QueueTimedOut(limits.timeLimit));
+  EXPECT_EQ(FailureOf(AskPrintQueue(queue, {}, limits)), QueueTimedOut(limits.timeLimit));
   EXPECT_LT(std::chrono::steady_clock::now() - start, limits.timeLimit + std::chrono::seconds(1));
   EXPECT_EQ(queue.kind, PrintQueue::Kind::kUnknown);
   siginfo_t info{};
@@ -202,7 +205,7 @@ class SpoolerFailure : public SpoolerTest, public ::testing::WithParamInterface<
 TEST_P(SpoolerFailure, ReturnsTheReason) {
   const FailureCase& c = GetParam();
   InstallLp(c.script);
-  EXPECT_EQ(SpoolPage(c.longPage ? LongPage() : "LIST\n\f", {}, {}), c.reason);
+  EXPECT_EQ(FailureOf(SpoolPage(c.longPage ? LongPage() : "LIST\n\f", {}, {})), c.reason);
 }
 
 const std::string kNoDestination = "lp: Error - no default destination available.";
@@ -272,8 +275,8 @@ TEST_P(SpoolerNeverFreezes, ComesBackWithinTheLimitAndLeavesNothingRunning) {
   InstallLp("echo $$ > pids\n" + c.script);
   int asked = 0;
   const auto start = std::chrono::steady_clock::now();
-  const auto result = SpoolPage(
-      LongPage(), {}, [&] { return ++asked >= 3 && c.pressEsc; }, kShortLimits);
+  const auto result = FailureOf(SpoolPage(
+      LongPage(), {}, [&] { return ++asked >= 3 && c.pressEsc; }, kShortLimits));
   const auto took = std::chrono::steady_clock::now() - start;
 
   EXPECT_EQ(result, c.reason);
@@ -334,7 +337,7 @@ TEST_F(SpoolerTest, AHungLpEndsWithAProgramKilledOutright) {
 TEST(Spooler, MissingLpIsNamed) {
   TempFolder folder;
   const ScopedPath path(folder.path());
-  const auto reason = SpoolPage("LIST\n", {}, {});
+  const auto reason = FailureOf(SpoolPage("LIST\n", {}, {}));
   ASSERT_TRUE(reason.has_value());
   EXPECT_EQ(*reason, "lp: command not found");
 }

@@ -18,10 +18,13 @@
 
 #include "platform/OrdinaryFile.h"
 #include "support/ChildProcess.h"
+#include "support/Failures.h"
 #include "support/TempFolder.h"
 
 namespace cnf {
 namespace {
+
+using test::FailureOf;
 
 using test::FileSizeLimit;
 using test::FolderListing;
@@ -134,7 +137,7 @@ class SettingsDisk : public ::testing::Test {
 
 TEST_F(SettingsDisk, MissingFileIsCreatedWithTheDefaults) {
   SettingsTable table;
-  EXPECT_EQ(LoadSettings(table), std::nullopt);
+  EXPECT_EQ(FailureOf(LoadSettings(table)), std::nullopt);
   EXPECT_EQ(table, Defaults());
   EXPECT_EQ(ReadBytes("QX.CNF"), FormatSettings(Defaults()));
   EXPECT_EQ(FolderListing(), "QX.CNF\n");
@@ -144,7 +147,7 @@ TEST_F(SettingsDisk, ValidFileIsReadAndNotRewritten) {
   const std::string bytes = NumberedFile("\n") + "tail line\n";
   WriteBytes("QX.CNF", bytes);
   SettingsTable table;
-  EXPECT_EQ(LoadSettings(table), std::nullopt);
+  EXPECT_EQ(FailureOf(LoadSettings(table)), std::nullopt);
   EXPECT_EQ(table[7], "value 7");
   EXPECT_EQ(ReadBytes("QX.CNF"), bytes);
 }
@@ -154,7 +157,7 @@ TEST_F(SettingsDisk, ForeignOrEmptyFileIsReplacedByTheDefaults) {
        std::vector<std::string>{"ORVO-MAXI 2.0\r\nmine\r\n", "", std::string(3, '\0')}) {
     WriteBytes("QX.CNF", bytes);
     SettingsTable table;
-    EXPECT_EQ(LoadSettings(table), std::nullopt);
+    EXPECT_EQ(FailureOf(LoadSettings(table)), std::nullopt);
     EXPECT_EQ(table, Defaults());
     EXPECT_EQ(ReadBytes("QX.CNF"), FormatSettings(Defaults()));
   }
@@ -170,19 +173,19 @@ TEST_F(SettingsDisk, LongEntriesAreKeptWholeAndATooLargeFileIsRefused) {
   WriteBytes("QX.CNF", bytes);
   SettingsTable table;
   SettingsOnDisk seen;
-  EXPECT_EQ(LoadSettings(table, seen), std::nullopt);
+  EXPECT_EQ(FailureOf(LoadSettings(table, seen)), std::nullopt);
   EXPECT_EQ(table[2], longEntry);
   EXPECT_EQ(table[13], "value 13");
   EXPECT_EQ(table[46], "value 46");
   EXPECT_EQ(seen.bytes, bytes);
-  EXPECT_EQ(SaveSettings(table), std::nullopt);
+  EXPECT_EQ(FailureOf(SaveSettings(table)), std::nullopt);
   EXPECT_EQ(ReadBytes("QX.CNF"), bytes) << "saved back whole";
 
   const std::string huge = "ORVO-MAXI 2.1\r\n" + std::string(kSettingsReadLimit, 'x') + "\r\n";
   WriteBytes("QX.CNF", huge);
   const std::string refusal = "QX.CNF: larger than 16 MiB, too large to be read";
-  EXPECT_EQ(LoadSettings(table), refusal);
-  EXPECT_EQ(SaveSettings(Defaults()), refusal);
+  EXPECT_EQ(FailureOf(LoadSettings(table)), refusal);
+  EXPECT_EQ(FailureOf(SaveSettings(Defaults())), refusal);
   EXPECT_EQ(ReadBytes("QX.CNF"), huge);
 }
 
@@ -191,7 +194,7 @@ TEST_F(SettingsDisk, SaveKeepsPermissionsAndFollowsASymbolicLink) {
   WriteBytes("real/QX.CNF", NumberedFile("\r\n"));
   ::chmod("real/QX.CNF", 0640);
   std::filesystem::create_symlink("real/QX.CNF", "QX.CNF");
-  EXPECT_EQ(SaveSettings(Defaults()), std::nullopt);
+  EXPECT_EQ(FailureOf(SaveSettings(Defaults())), std::nullopt);
   EXPECT_TRUE(std::filesystem::is_symlink("QX.CNF"));
   EXPECT_EQ(ReadBytes("real/QX.CNF"), FormatSettings(Defaults()));
   struct stat info {};
@@ -202,13 +205,14 @@ TEST_F(SettingsDisk, SaveKeepsPermissionsAndFollowsASymbolicLink) {
 
 TEST_F(SettingsDisk, FailedSaveLeavesTheOldFileAndNoTemporary) {
   std::filesystem::create_directory("QX.CNF");
-  const auto error = SaveSettings(Defaults());
+  const auto error = FailureOf(SaveSettings(Defaults()));
   ASSERT_TRUE(error.has_value());
   EXPECT_NE(error->find("QX.CNF: "), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_directory("QX.CNF"));
   EXPECT_EQ(FolderListing(), "QX.CNF\n");
   SettingsTable table;
-  EXPECT_TRUE(LoadSettings(table).has_value()) << "a directory in the way cannot be replaced";
+  EXPECT_TRUE(FailureOf(LoadSettings(table)).has_value())
+      << "a directory in the way cannot be replaced";
 }
 
 TEST_F(SettingsDisk, FullDiskLeavesTheOldFileByteForByte) {
@@ -217,13 +221,13 @@ TEST_F(SettingsDisk, FullDiskLeavesTheOldFileByteForByte) {
   std::optional<std::string> error;
   {
     FileSizeLimit limit(200);
-    error = SaveSettings(Defaults());
+    error = FailureOf(SaveSettings(Defaults()));
   }
   ASSERT_TRUE(error.has_value());
   EXPECT_NE(error->find("File too large"), std::string::npos) << *error;
   EXPECT_EQ(ReadBytes("QX.CNF"), old);
   EXPECT_EQ(FolderListing(), "QX.CNF\n");
-  EXPECT_EQ(SaveSettings(Defaults()), std::nullopt) << "succeeds once there is room";
+  EXPECT_EQ(FailureOf(SaveSettings(Defaults())), std::nullopt) << "succeeds once there is room";
   EXPECT_EQ(ReadBytes("QX.CNF"), FormatSettings(Defaults()));
 }
 
@@ -273,12 +277,12 @@ TEST_P(SpecialSettingsFile, IsReportedAndLeftAlone) {
   const struct stat before = StatOf("NODE");
   const auto loaded = RunInChild([] {
     SettingsTable table;
-    return LoadSettings(table).value_or("loaded");
+    return FailureOf(LoadSettings(table)).value_or("loaded");
   });
   EXPECT_EQ(loaded.status, 0) << "blocked or crashed";
   EXPECT_EQ(loaded.output, "QX.CNF: " + GetParam().reason + ", not an ordinary file");
 
-  const auto saved = SaveSettings(Defaults());
+  const auto saved = FailureOf(SaveSettings(Defaults()));
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(*saved, "QX.CNF: " + GetParam().reason + ", not an ordinary file");
 
@@ -322,7 +326,7 @@ class CarefulSave : public ::testing::Test {
         [sizeLimit] {
           std::optional<FileSizeLimit> limit;
           if (sizeLimit != RLIM_INFINITY) limit.emplace(sizeLimit);
-          return SaveSettings(Defaults()).value_or("saved");
+          return FailureOf(SaveSettings(Defaults())).value_or("saved");
         },
         true);
     return result.status == 0 ? result.output : "child " + std::to_string(result.status);
@@ -379,7 +383,7 @@ TEST_F(CarefulSave, AWriteProtectedFileIsNotReplaced) {
   for (const bool asNobody : {true, false}) {
     WriteOld("old", kNobody, kNoGroup, 0444);
     const std::string error =
-        asNobody ? SaveAsNobody() : SaveSettings(Defaults()).value_or("saved");
+        asNobody ? SaveAsNobody() : FailureOf(SaveSettings(Defaults())).value_or("saved");
     EXPECT_EQ(error, "QX.CNF: the file is write-protected") << (asNobody ? "nobody" : "root");
     EXPECT_EQ(ReadBytes("QX.CNF"), "old");
     EXPECT_EQ(StatOf("QX.CNF").st_mode & 07777, 0444u);
@@ -453,7 +457,7 @@ TEST_F(SettingsDisk, LoadRemovesOnlyTheStaleTemporariesOfCutShortSaves) {
     ASSERT_EQ(::chown(kept.back().c_str(), kNobody, kNoGroup), 0);
   }
   SettingsTable table;
-  EXPECT_EQ(LoadSettings(table), std::nullopt);
+  EXPECT_EQ(FailureOf(LoadSettings(table)), std::nullopt);
   ::close(lock);
   kept.push_back("QX.CNF");
   std::sort(kept.begin(), kept.end());
@@ -467,7 +471,7 @@ TEST_F(SettingsDisk, LoadRemovesOnlyTheStaleTemporariesOfCutShortSaves) {
 TEST_F(SettingsDisk, SavesKilledMidwayLeaveNothingAfterTheNextLoad) {
   SettingsTable changed = Defaults();
   changed[1] = "Changed";
-  ASSERT_EQ(SaveSettings(Defaults()), std::nullopt);
+  ASSERT_EQ(FailureOf(SaveSettings(Defaults())), std::nullopt);
   for (int round = 0; round < 40; ++round) {
     const pid_t child = ::fork();
     if (child == 0) {
@@ -480,7 +484,7 @@ TEST_F(SettingsDisk, SavesKilledMidwayLeaveNothingAfterTheNextLoad) {
     EXPECT_TRUE(bytes == FormatSettings(Defaults()) || bytes == FormatSettings(changed));
   }
   SettingsTable table;
-  EXPECT_EQ(LoadSettings(table), std::nullopt);
+  EXPECT_EQ(FailureOf(LoadSettings(table)), std::nullopt);
   EXPECT_EQ(FolderListing(), "QX.CNF\n");
 }
 
@@ -521,13 +525,13 @@ pid_t StartSaving(const TwoVersions& versions, int times) {
 // meanwhile reads one whole version every time.
 TEST_F(SettingsDisk, ReadersNeverSeeAHalfWrittenFile) {
   const TwoVersions versions(40000, 20000);
-  ASSERT_EQ(SaveSettings(versions.a), std::nullopt);
+  ASSERT_EQ(FailureOf(SaveSettings(versions.a)), std::nullopt);
   ASSERT_EQ(::link("QX.CNF", "BACKUP.CNF"), 0);
   const pid_t writer = StartSaving(versions, 200);
   int reads = 0, torn = 0;
   while (::waitpid(writer, nullptr, WNOHANG) == 0) {
-    SettingsOnDisk found;
-    if (ReadSettingsFile(found) || !versions.OneOfThem(found.bytes)) ++torn;
+    const Result<SettingsOnDisk> found = ReadSettingsFile();
+    if (!found || !versions.OneOfThem(found->bytes)) ++torn;
     ++reads;
   }
   EXPECT_EQ(torn, 0) << "of " << reads << " reads";
@@ -538,7 +542,7 @@ TEST_F(SettingsDisk, ReadersNeverSeeAHalfWrittenFile) {
 // whole again: never the new text with the old one's tail, never a part.
 TEST_F(SettingsDisk, AnEndingSignalWaitsForTheInPlaceWriteToFinish) {
   const TwoVersions versions(4 << 20, 2 << 20);
-  ASSERT_EQ(SaveSettings(versions.a), std::nullopt);
+  ASSERT_EQ(FailureOf(SaveSettings(versions.a)), std::nullopt);
   ASSERT_EQ(::link("QX.CNF", "BACKUP.CNF"), 0);
   for (int round = 0; round < 20; ++round) {
     const pid_t writer = StartSaving(versions, -1);
@@ -587,28 +591,26 @@ TEST_P(LinkInAFolder, IsFollowedOnlyWhereTheStickyFolderRuleAllows) {
   ASSERT_EQ(::chmod("shop", c.folderMode), 0);
 
   SettingsTable table;
-  const FileError loaded = LoadSettings(table, "shop/QX.CNF");
+  const std::optional<std::string> loaded = FailureOf(LoadSettings(table, "shop/QX.CNF"));
   if (c.followed) {
     EXPECT_EQ(loaded, std::nullopt);
     EXPECT_EQ(table[7], "value 7");
-    EXPECT_EQ(SaveSettings(Defaults(), "shop/QX.CNF"), std::nullopt);
+    EXPECT_EQ(FailureOf(SaveSettings(Defaults(), "shop/QX.CNF")), std::nullopt);
     EXPECT_EQ(ReadBytes("secret/QX.CNF"), FormatSettings(Defaults()));
     return;
   }
   const std::string refusal =
       "shop/QX.CNF: not followed, a link owned by nobody in a shared folder";
   EXPECT_EQ(loaded, refusal);
-  EXPECT_EQ(SaveSettings(Defaults(), "shop/QX.CNF"), refusal);
-  EXPECT_EQ(RemoveOrdinaryFile("shop/QX.CNF"), refusal);
-  SettingsOnDisk found;
-  EXPECT_EQ(ReadSettingsFile(found, "shop/QX.CNF"), refusal);
-  EXPECT_EQ(found.bytes, "");
+  EXPECT_EQ(FailureOf(SaveSettings(Defaults(), "shop/QX.CNF")), refusal);
+  EXPECT_EQ(FailureOf(RemoveOrdinaryFile("shop/QX.CNF")), refusal);
+  EXPECT_EQ(FailureOf(ReadSettingsFile("shop/QX.CNF")), refusal);
   EXPECT_EQ(ReadBytes("secret/QX.CNF"), theirs);
   EXPECT_TRUE(std::filesystem::is_symlink("shop/QX.CNF"));
 
   ASSERT_EQ(::unlink("secret/QX.CNF"), 0);
-  EXPECT_EQ(SaveSettings(Defaults(), "shop/QX.CNF"), refusal);
-  EXPECT_EQ(LoadSettings(table, "shop/QX.CNF"), refusal);
+  EXPECT_EQ(FailureOf(SaveSettings(Defaults(), "shop/QX.CNF")), refusal);
+  EXPECT_EQ(FailureOf(LoadSettings(table, "shop/QX.CNF")), refusal);
   EXPECT_FALSE(std::filesystem::exists("secret/QX.CNF")) << "created through a dangling link";
 }
 
@@ -628,12 +630,12 @@ TEST_F(SettingsDisk, DefaultsNeverReplaceAFileWithoutSettingsBehindALink) {
   ASSERT_EQ(::symlink("notes.txt", "QX.CNF"), 0);
   const std::string refusal = "QX.CNF: a link to notes.txt, which holds no settings; not replaced";
   SettingsTable table;
-  EXPECT_EQ(LoadSettings(table), refusal);
-  EXPECT_EQ(SaveSettings(Defaults()), refusal);
+  EXPECT_EQ(FailureOf(LoadSettings(table)), refusal);
+  EXPECT_EQ(FailureOf(SaveSettings(Defaults())), refusal);
   EXPECT_EQ(ReadBytes("notes.txt"), "my own notes\n");
 
   ASSERT_EQ(::unlink("notes.txt"), 0);
-  EXPECT_EQ(LoadSettings(table), std::nullopt);
+  EXPECT_EQ(FailureOf(LoadSettings(table)), std::nullopt);
   EXPECT_EQ(ReadBytes("notes.txt"), FormatSettings(Defaults()));
   EXPECT_TRUE(std::filesystem::is_symlink("QX.CNF"));
 }
@@ -694,7 +696,7 @@ TEST_P(AccessLists, SurviveASave) {
   const std::string before = Attributes("QX.CNF");
   const ino_t inode = StatOf("QX.CNF").st_ino;
 
-  EXPECT_EQ(SaveSettings(Defaults()), std::nullopt);
+  EXPECT_EQ(FailureOf(SaveSettings(Defaults())), std::nullopt);
   EXPECT_EQ(ReadBytes("QX.CNF"), FormatSettings(Defaults()));
   EXPECT_NE(StatOf("QX.CNF").st_ino, inode) << "replaced by a new file";
   EXPECT_EQ(Attributes("QX.CNF"), before);

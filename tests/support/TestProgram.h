@@ -24,11 +24,12 @@ struct InvoicingStarted {
 // The outside world of a test run: pages printed, a fixed date, exec recorded.
 class FakePlatform : public Platform {
  public:
-  std::optional<std::string> Print(std::string_view page,
-                                   const std::function<bool()>& cancelRequested) override {
+  Result<> Print(std::string_view page, const std::function<bool()>& cancelRequested) override {
     pages.emplace_back(page);
-    if (whilePrinting) return whilePrinting(cancelRequested);
-    return printError;
+    const std::optional<std::string> error =
+        whilePrinting ? whilePrinting(cancelRequested) : printError;
+    if (error) return Failure{*error};
+    return {};
   }
   std::string Today() override { return today; }
   [[noreturn]] void StartInvoicing(std::string_view settingsState) override {
