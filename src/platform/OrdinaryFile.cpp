@@ -443,6 +443,9 @@ Result<> MayDelete(const std::string& path) {
                        ", not an ordinary file)",
                    EACCES};
   }
+  // A write-protected file stays, as a read-only file did where these files come from;
+  // unlink alone would take it whatever its mode says.
+  if (S_ISREG(info.st_mode)) return MayWrite(path, path, info);
   return {};
 }
 

@@ -128,6 +128,18 @@ TEST(EraseDataFilesDeathTest, RefusedDeletionIsReportedAndTheFileStays) {
   ::chmod(".", 0755);
 }
 
+TEST(EraseDataFiles, WriteProtectedFileStays) {
+  TempFolder folder;
+  WriteBytes("CUSTOMER.DTA", "customers");
+  ::chmod("CUSTOMER.DTA", 0444);
+  TestProgram t(Keys().Type("cCy").Press(kAnyKey));
+  EraseDataFiles(t.program);
+  EXPECT_TRUE(t.console.ScriptDone());
+  EXPECT_EQ(t.Row(20), RowWith(25, "CUSTOMER.DTA COULD NOT BE DELETED"));
+  EXPECT_EQ(t.console.Tones(), 1);
+  EXPECT_EQ(FolderListing(), "CUSTOMER.DTA\n");
+}
+
 TEST(EraseDataFiles, DrawsTheWarningAndTheChoiceScreens) {
   TempFolder folder;
   TestProgram warning;
