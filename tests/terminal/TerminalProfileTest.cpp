@@ -1,4 +1,4 @@
-#include "console/TerminalProfile.h"
+#include "terminal/TerminalProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/TerminalProfile.h"
+#include "terminal/TerminalProfile.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "console/TerminalConsole.h"
+#include "terminal/TerminalConsole.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -20,12 +20,12 @@
 #include <utility>
 #include <vector>
 
-#include "console/KeyDecoder.h"
 #include "console/Keys.h"
-#include "console/Renderer.h"
-#include "console/TerminalModes.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Spooler.h"
+#include "terminal/KeyDecoder.h"
+#include "terminal/Renderer.h"
+#include "terminal/TerminalModes.h"
 #include "text/CodePage437.h"
 
 // Last: term.h defines capability names (columns, lines) as macros.
