@@ -1,36 +1,28 @@
 #include "terminal/TerminalConsole.h"
 
-#include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 #include <wchar.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "console/Keys.h"
+#include "platform/AbnormalEnd.h"
 #include "platform/FileDescriptor.h"
-#include "platform/Spooler.h"
 #include "terminal/KeyDecoder.h"
 #include "terminal/Renderer.h"
+#include "terminal/Signals.h"
 #include "terminal/TerminalModes.h"
+#include "terminal/TerminalSize.h"
+#include "terminal/Terminfo.h"
+#include "terminal/Tty.h"
 #include "text/CodePage437.h"
-
-// Last: term.h defines capability names (columns, lines) as macros.
-#include <curses.h>
-#include <term.h>
 
 namespace cnf {
 namespace {
@@ -48,137 +40,8 @@ constexpr std::string_view kLeftTooSmall =
 // modes are awaited when the program leaves before they came.
 constexpr std::chrono::milliseconds kAnswerWait{1000};
 
-// Bytes the signal handlers write into the wake-up pipe.
-constexpr char kWakeResize = 1;
-constexpr char kWakeContinue = 2;
-
-// Every signal whose default action ends the process: the terminal is put
-// back before it does. (The real-time signals are added at run time.)
-constexpr std::array kEndingSignals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
-                                       SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
-                                       SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
-                                       SIGPROF, SIGPOLL, SIGPWR,    SIGSYS};
-
-std::vector<int> EndingSignals() {
-  std::vector<int> signals(kEndingSignals.begin(), kEndingSignals.end());
-  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) signals.push_back(signo);
-  return signals;
-}
-
-// What the signal handlers may touch: plain data, prepared while the terminal
-// is taken over, so a handler needs nothing but write(), tcsetattr() and sigaction().
-char g_restoreBytes[1024];
-std::size_t g_restoreLength = 0;
-struct termios g_savedTermios;
-volatile sig_atomic_t g_armed = 0;
-volatile sig_atomic_t g_wakeFd = -1;
-std::array<struct sigaction, _NSIG> g_previousActions;
-std::array<bool, _NSIG> g_caught{};
-struct sigaction g_previousResize;
-struct sigaction g_previousContinue;
-struct sigaction g_previousStop;
-
 // Output to the terminal; what cannot be written is lost with the terminal.
 void WriteOut(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); }
-
-// The bytes the signal handlers write to put the terminal back; no signal
-// sees them half copied.
-void SetRestoreBytes(std::string_view bytes) {
-  sigset_t all;
-  sigset_t previous;
-  sigfillset(&all);
-  ::sigprocmask(SIG_BLOCK, &all, &previous);
-  g_restoreLength = std::min(bytes.size(), sizeof g_restoreBytes);
-  std::memcpy(g_restoreBytes, bytes.data(), g_restoreLength);
-  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-}
-
-void PutTerminalBack() {
-  if (!g_armed) return;
-  g_armed = 0;
-  // Line mode first: once the normal screen is seen, the terminal is whole.
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
-  WriteAll(STDOUT_FILENO, std::string_view(g_restoreBytes, g_restoreLength));
-}
-
-extern "C" void OnEndingSignal(int signo, siginfo_t* info, void*) {
-  const int savedErrno = errno;
-  PutTerminalBack();
-  EndPrintingNow();
-  if (signo > 0 && signo < _NSIG) ::sigaction(signo, &g_previousActions[signo], nullptr);
-  // A real fault strikes again on return, now under the previous handler;
-  // any other signal has to be sent again.
-  const bool fault = signo == SIGSEGV || signo == SIGBUS || signo == SIGFPE || signo == SIGILL;
-  if (!fault || info == nullptr || info->si_code <= 0) ::raise(signo);
-  errno = savedErrno;
-}
-
-void Wake(char why) {
-  const int savedErrno = errno;
-  if (g_wakeFd >= 0) {
-    [[maybe_unused]] const ssize_t ignored = ::write(g_wakeFd, &why, 1);
-  }
-  errno = savedErrno;
-}
-
-extern "C" void OnResize(int) { Wake(kWakeResize); }
-extern "C" void OnContinue(int) { Wake(kWakeContinue); }
-
-// A stop asked for from outside (kill -TSTP): the terminal is put back, the
-// program stops; on continuing, OnContinue has the terminal taken back.
-extern "C" void OnStop(int) {
-  const int savedErrno = errno;
-  PutTerminalBack();
-  struct sigaction stop {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  struct sigaction ours {};
-  ::sigaction(SIGTSTP, &stop, &ours);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-  ::raise(SIGTSTP);  // stops here until continued
-  ::sigaction(SIGTSTP, &ours, nullptr);
-  errno = savedErrno;
-}
-
-// A terminfo string, or empty when the terminal lacks it.
-std::string Capability(const char* name) {
-  const char* value = ::tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return value;
-}
-
-// One side of the terminal's size where the kernel knows none (0: a serial
-// line, a pseudo-terminal nobody sized): as curses takes it, from the
-// environment (LINES, COLUMNS), then from terminfo, then 24 x 80.
-int SizeWithoutKernel(const char* variable, int terminfo, int fallback) {
-  if (const char* value = std::getenv(variable)) {
-    char* end = nullptr;
-    const long number = std::strtol(value, &end, 10);
-    if (end != value && *end == '\0' && number > 0 && number <= 9999)
-      return static_cast<int>(number);
-  }
-  return terminfo > 0 ? terminfo : fallback;
-}
-
-TerminalCapabilities ReadCapabilities(const std::string& term) {
-  TerminalCapabilities caps;
-  caps.term = term;
-  for (const StringCapability& capability : StringCapabilities()) {
-    caps.*capability.field = WithoutPadding(Capability(capability.name));
-  }
-  caps.autoMargins = ::tigetflag("am") > 0;
-  caps.newlineGlitch = ::tigetflag("xenl") > 0;
-  caps.backColourErase = ::tigetflag("bce") > 0;
-  caps.moveInStandout = ::tigetflag("msgr") > 0;
-  caps.colours = ::tigetnum("colors");
-  const char* noColour = std::getenv("NO_COLOR");
-  caps.noColour = noColour != nullptr && *noColour != '\0';
-  caps.utf8 = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
-  return caps;
-}
 
 }  // namespace
 
@@ -186,15 +49,13 @@ struct TerminalConsole::State {
   using Clock = KeyDecoder::Clock;
 
   bool open = false;
-  int wakeRead = -1;
-  int wakeWrite = -1;
+  SignalWatch signals;
   KeyDecoder decoder;
   std::optional<Renderer> renderer;
   // On after the terminal is taken over and after a stop; put back as found
   // on every way out (restore before exec, ending signals, a stop).
   TerminalModes modes;
   Clock::time_point askedAt;  // when the terminal was asked about its modes
-  struct termios raw {};
   bool tooSmall = false;
   int height = kRows;
   int width = kColumns;
@@ -230,9 +91,9 @@ std::string TerminalConsole::State::TakeKey() {
     } else if (!tooSmall) {
       return key;
     } else if (key == kLeaveKey) {
-      EndPrintingNow();
+      RunAbnormalEndActions();
       AwaitAnswers();
-      PutTerminalBack();
+      tty::PutBack();
       WriteAll(STDERR_FILENO, kLeftTooSmall);
       std::_Exit(1);
     }
@@ -241,7 +102,7 @@ std::string TerminalConsole::State::TakeKey() {
 
 // An answer of the terminal: what a way out puts back may change with it.
 void TerminalConsole::State::TakeReport(const std::string& report) {
-  if (modes.Take(key::ReportText(report))) SetRestoreBytes(renderer->Finish() + modes.Off());
+  if (modes.Take(key::ReportText(report))) tty::SetRestoreBytes(renderer->Finish() + modes.Off());
 }
 
 // Before the terminal is given back, the answers still due are read, so that
@@ -299,18 +160,13 @@ std::string TerminalConsole::State::NextKey(const Surface& surface, const Cursor
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
       timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
     }
-    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals.Fd(), POLLIN, 0}};
     if (::poll(fds, 2, timeout) < 0) {
       if (errno == EINTR) continue;
       TerminalLost();
     }
     if ((fds[1].revents & POLLIN) != 0) {
-      char drain[64];
-      bool continued = false;
-      for (ssize_t got; (got = ::read(wakeRead, drain, sizeof drain)) > 0;) {
-        continued = continued || std::memchr(drain, kWakeContinue, static_cast<std::size_t>(got));
-      }
-      if (continued) Continued();
+      if (signals.Drain().continued) Continued();
       Resized();
     }
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadInput();
@@ -320,9 +176,9 @@ std::string TerminalConsole::State::NextKey(const Surface& surface, const Cursor
 
 // The terminal is gone (hung up, closed): nobody is left to answer.
 void TerminalConsole::State::TerminalLost() {
-  EndPrintingNow();
-  g_armed = 0;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
+  RunAbnormalEndActions();
+  tty::Arm(false);
+  tty::LineMode();
   std::_Exit(1);
 }
 
@@ -335,10 +191,9 @@ void TerminalConsole::State::Render(const Surface& surface, const Cursor& cursor
 }
 
 void TerminalConsole::State::Resized() {
-  struct winsize size {};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = {};
-  height = size.ws_row > 0 ? size.ws_row : SizeWithoutKernel("LINES", terminfoLines, 24);
-  width = size.ws_col > 0 ? size.ws_col : SizeWithoutKernel("COLUMNS", terminfoColumns, 80);
+  const TerminalSize size = CurrentTerminalSize(terminfoLines, terminfoColumns);
+  height = size.rows;
+  width = size.columns;
   tooSmall = height < kRows || width < kColumns;
   renderer->SetTerminalSize(height, width);
   renderer->Invalidate();
@@ -348,9 +203,9 @@ void TerminalConsole::State::Resized() {
 
 // Back from a stop: whoever had the terminal meanwhile changed its modes and screen.
 void TerminalConsole::State::Continued() {
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  tty::EnterRaw(false);
   WriteOut(renderer->Start() + modes.On());
-  g_armed = 1;
+  tty::Arm(true);
 }
 
 void TerminalConsole::State::Repaint() {
@@ -365,45 +220,24 @@ Result<std::unique_ptr<TerminalConsole>> TerminalConsole::Open() {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     return Failure{"standard input and output must be a terminal"};
   }
-  if (::tcgetattr(STDIN_FILENO, &g_savedTermios) != 0) {
-    return Failure{std::string("cannot read the terminal settings: ") + std::strerror(errno)};
-  }
+  if (Result<> found = tty::SaveFound(); !found) return found.failure();
   const char* termName = std::getenv("TERM");
   const std::string term = termName != nullptr ? termName : "";
   if (term.empty()) {
     return Failure{"the TERM environment variable is not set"};
   }
-  int status = 0;
-  if (::setupterm(term.c_str(), STDOUT_FILENO, &status) != OK) {
-    return Failure{"cannot use the terminal type '" + term + "' (is TERM set right?)"};
-  }
-  const TerminalCapabilities caps = ReadCapabilities(term);
-  const int terminfoLines = ::tigetnum("lines");
-  const int terminfoColumns = ::tigetnum("cols");
-  std::vector<KeyDecoder::Binding> bindings;
-  for (const auto& capability : KeyDecoder::TerminfoKeys()) {
-    std::string bytes = Capability(capability.name);
-    if (!bytes.empty()) bindings.push_back({std::move(bytes), capability.key});
-  }
-  ::del_curterm(cur_term);
-  if (caps.cup.empty()) {
-    return Failure{"the terminal type '" + term + "' cannot place the cursor"};
-  }
+  Result<TerminfoEntry> terminfo = ReadTerminfo(term);
+  if (!terminfo) return terminfo.failure();
+  const TerminalCapabilities& caps = terminfo->caps;
 
   std::unique_ptr<TerminalConsole> console(new TerminalConsole());
   State& s = *console->state_;
-  int wake[2];
-  if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-    return Failure{std::string("cannot make a pipe: ") + std::strerror(errno)};
-  }
-  s.wakeRead = wake[0];
-  s.wakeWrite = wake[1];
-  s.terminfoLines = terminfoLines;
-  s.terminfoColumns = terminfoColumns;
+  s.terminfoLines = terminfo->height;
+  s.terminfoColumns = terminfo->width;
   // CNF_MOUSE=0 leaves the mouse to the terminal (selecting, pasting).
   const char* mouse = std::getenv("CNF_MOUSE");
   s.modes = ModesFor(term, mouse == nullptr || std::string_view(mouse) != "0");
-  s.decoder = KeyDecoder(bindings, KeyDecoder::EscapeWaitFrom(std::getenv("ESCDELAY")));
+  s.decoder = KeyDecoder(terminfo->keys, KeyDecoder::EscapeWaitFrom(std::getenv("ESCDELAY")));
   TerminalProfile profile(caps);
   if (caps.utf8) {
     for (int ch = 0; ch < 256; ++ch) {
@@ -414,49 +248,14 @@ Result<std::unique_ptr<TerminalConsole>> TerminalConsole::Open() {
     }
   }
   s.renderer.emplace(caps, std::move(profile));
+  tty::SetRestoreBytes(s.renderer->Finish() + s.modes.Off());
+  if (Result<> watching = s.signals.Start(); !watching) return watching.failure();
 
-  SetRestoreBytes(s.renderer->Finish() + s.modes.Off());
-
-  g_wakeFd = s.wakeWrite;
-  struct sigaction wakeUp {};
-  sigemptyset(&wakeUp.sa_mask);
-  wakeUp.sa_flags = SA_RESTART;
-  wakeUp.sa_handler = OnResize;
-  ::sigaction(SIGWINCH, &wakeUp, &g_previousResize);
-  wakeUp.sa_handler = OnContinue;
-  ::sigaction(SIGCONT, &wakeUp, &g_previousContinue);
-  ::sigaction(SIGTSTP, nullptr, &g_previousStop);
-  if (g_previousStop.sa_handler != SIG_IGN) {
-    wakeUp.sa_handler = OnStop;
-    ::sigaction(SIGTSTP, &wakeUp, nullptr);
-  }
-  struct sigaction ending {};
-  ending.sa_sigaction = OnEndingSignal;
-  sigemptyset(&ending.sa_mask);
-  ending.sa_flags = SA_SIGINFO;
-  for (const int signo : EndingSignals()) {
-    ::sigaction(signo, nullptr, &g_previousActions[signo]);
-    // A signal ignored by whoever started us (nohup) stays ignored.
-    g_caught[signo] = g_previousActions[signo].sa_handler != SIG_IGN;
-    if (g_caught[signo]) ::sigaction(signo, &ending, nullptr);
-  }
-
-  // Every byte as typed: no flow control (Ctrl-S, Ctrl-Q), no signals (Ctrl-C,
-  // Ctrl-Z), no literal-next (Ctrl-V), no CR/NL translation, all eight bits;
-  // output exactly as written.
-  s.raw = g_savedTermios;
-  s.raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT |
-                                          PARMRK | INPCK);
-  s.raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  s.raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  s.raw.c_cflag = (s.raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
-  s.raw.c_cc[VMIN] = 1;
-  s.raw.c_cc[VTIME] = 0;
   // Keys typed before the first screen are dropped: they would act on a screen
   // nobody has seen (R deletes the settings file).
-  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &s.raw);
+  tty::EnterRaw(true);
   s.open = true;
-  g_armed = 1;
+  tty::Arm(true);
   WriteOut(s.renderer->Start() + s.modes.Start());
   s.askedAt = State::Clock::now();
 
@@ -469,23 +268,11 @@ void TerminalConsole::Restore() {
   if (s.open) {
     s.AwaitAnswers();
     s.open = false;
-    g_armed = 0;
+    tty::Arm(false);
     WriteOut(s.renderer->Finish() + s.modes.Off());
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
+    tty::LineMode();
   }
-  if (s.wakeWrite >= 0) {
-    for (const int signo : EndingSignals()) {
-      if (g_caught[signo]) ::sigaction(signo, &g_previousActions[signo], nullptr);
-      g_caught[signo] = false;
-    }
-    ::sigaction(SIGWINCH, &g_previousResize, nullptr);
-    ::sigaction(SIGCONT, &g_previousContinue, nullptr);
-    ::sigaction(SIGTSTP, &g_previousStop, nullptr);
-    g_wakeFd = -1;
-    ::close(s.wakeRead);
-    ::close(s.wakeWrite);
-    s.wakeRead = s.wakeWrite = -1;
-  }
+  s.signals.Stop();
 }
 
 std::string TerminalConsole::ReadInput() { return state_->NextKey(surface_, cursor_, true); }
