@@ -1,5 +1,7 @@
 #include "terminal/Renderer.h"
 
+#include "terminal/TerminfoParameters.h"
+
 #include <algorithm>
 #include <map>
 #include <vector>

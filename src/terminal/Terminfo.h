@@ -16,7 +16,7 @@ struct TerminfoEntry {
   TerminalCapabilities caps;
   std::vector<KeyDecoder::Binding> keys;
   int height = -1;  // lines
-  int width = -1;  // cols
+  int width = -1;   // cols
 };
 
 // Fails when the type is unknown, or cannot place the cursor.
