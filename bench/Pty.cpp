@@ -32,7 +32,57 @@ std::vector<char*> NullTerminated(const std::vector<std::string>& strings) {
   return pointers;
 }
 
+// The answer a terminal gives to the question at the start of text, or nothing
+// when text holds no question there; length: how many bytes the question has,
+// 0 while text could still grow into one.
+std::string Answer(std::string_view text, std::size_t& length) {
+  length = 0;
+  for (const std::string_view attributes : {"\x1b[c", "\x1b[0c"}) {
+    if (text.starts_with(attributes)) {
+      length = attributes.size();
+      return "\x1b[?1;2c";  // a VT100 with advanced video
+    }
+    if (attributes.starts_with(text)) return {};
+  }
+  constexpr std::string_view kMode = "\x1b[?";
+  if (text.size() <= kMode.size()) {
+    if (!kMode.starts_with(text)) length = 1;
+    return {};
+  }
+  if (!text.starts_with(kMode)) {
+    length = 1;
+    return {};
+  }
+  const std::size_t end = text.find_first_not_of("0123456789", kMode.size());
+  if (end == std::string_view::npos) return {};  // more digits may follow
+  if (end == kMode.size() || text[end] != '$') {
+    length = 1;
+    return {};
+  }
+  if (end + 1 == text.size()) return {};
+  if (text[end + 1] != 'p') {
+    length = 1;
+    return {};
+  }
+  length = end + 2;
+  return std::string(kMode) + std::string(text.substr(kMode.size(), end - kMode.size())) + ";2$y";
+}
+
 }  // namespace
+
+void PtyChild::Received(std::string_view bytes) {
+  unanswered_.append(bytes);
+  std::string answers;
+  std::size_t at = 0;
+  while ((at = unanswered_.find('\x1b', at)) != std::string::npos) {
+    std::size_t length = 0;
+    answers += Answer(std::string_view(unanswered_).substr(at), length);
+    if (length == 0) break;  // a question may be cut in two by a read: keep its start
+    at += length;
+  }
+  unanswered_.erase(0, at == std::string::npos ? unanswered_.size() : at);
+  if (!answers.empty()) Write(answers);
+}
 
 std::unique_ptr<PtyChild> PtyChild::Start(const std::vector<std::string>& argv,
                                           const std::vector<std::string>& env,
@@ -82,6 +132,7 @@ Burst PtyChild::ReadUntilIdle(int firstByteMs, int idleMs, int limitMs, bool kee
       burst.lastByteNs = NowNs();
       burst.bytes += static_cast<std::size_t>(got);
       if (keep) burst.data.append(buffer, static_cast<std::size_t>(got));
+      Received(std::string_view(buffer, static_cast<std::size_t>(got)));
     } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
       burst.ended = true;  // EIO: every holder of the terminal's other side is gone
       break;
@@ -115,6 +166,7 @@ Burst PtyChild::Paste(std::string_view bytes, int firstByteMs, int idleMs, int l
         burst.lastByteNs = NowNs();
         burst.bytes += static_cast<std::size_t>(got);
         if (keep) burst.data.append(buffer, static_cast<std::size_t>(got));
+        Received(std::string_view(buffer, static_cast<std::size_t>(got)));
       }
     }
     if ((ready.revents & POLLOUT) != 0) {

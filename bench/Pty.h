@@ -23,6 +23,9 @@ struct Burst {
 };
 
 // A program running on its own pseudo-terminal, its output read with poll().
+// Like a terminal, it answers the questions the program asks about the
+// terminal's modes (DECRQM: each mode reset) and attributes (a VT100's), so a
+// program that waits for those answers before it ends is not timed waiting.
 // The destructor stops and reaps it if Stop() was not called.
 class PtyChild {
  public:
@@ -56,10 +59,13 @@ class PtyChild {
 
  private:
   PtyChild(pid_t pid, int fd, std::int64_t startNs) : pid_(pid), fd_(fd), startNs_(startNs) {}
+  // Output read from the program: the answers to the questions it holds are written back.
+  void Received(std::string_view bytes);
   pid_t pid_;
   int fd_;
   std::int64_t startNs_;
   bool reaped_ = false;
+  std::string unanswered_;  // the end of the output so far that may begin a question
 };
 
 }  // namespace bench

@@ -10,10 +10,10 @@
 #include "app/CommandLine.h"
 #include "app/MainMenu.h"
 #include "app/Subcommands.h"
-#include "console/TerminalConsole.h"
 #include "platform/ProgramStart.h"
 #include "platform/SystemPlatform.h"
 #include "settings/SettingsFile.h"
+#include "terminal/TerminalConsole.h"
 #include "text/EscapeControls.h"
 
 int main(int argc, char** argv) {

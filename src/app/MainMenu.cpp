@@ -8,11 +8,13 @@
 
 #include "app/FailureNotice.h"
 #include "app/SettingsListing.h"
+#include "console/FieldEditor.h"
 #include "console/KeyChoice.h"
 #include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
 #include "editors/EraseDataFiles.h"
 #include "editors/LaborTax.h"
+#include "editors/Menu.h"
 #include "editors/PrintedOutput.h"
 #include "editors/SalesCategories.h"
 #include "editors/ShippingTax.h"
@@ -29,33 +31,35 @@ constexpr std::string_view kSaveNote =
     "(All Settings Are SAVED To \"QX.CNF\" During Exit With F-10 Key)";
 constexpr std::string_view kPrompt = " Enter '1st LETTER' Of Your Selection: ";
 
-// The selections by their first letter, each on its line of the menu from
-// row 9; the letters the menu takes are these.
-struct Selection {
-  char letter;
-  std::string_view line;
-  void (*run)(Program&);
-};
-constexpr int kFirstLineRow = 9;
-constexpr int kLineColumn = 7;
-constexpr std::array<Selection, 9> kSelections = {{
-    {'C', "CATEGORIES - SALES Rename Sales Categories On Screens & Forms", RenameSalesCategories},
-    {'D', "DEFAULT LIST ----- Print A List Of All Current Default Settings", PrintSettingsList},
-    {'E', "ERASE DATA FILES - Delete Either/Both Customer & Invoice DATA Files", EraseDataFiles},
-    {'L', "LABOR TAX -------- Sales Tax Charges (Yes/No) On LABOR Charges", SetLaborTax},
-    {'N', "NUMBERS ---------- Sales Tax Rate, Inv#/Cust#, Num Printed Invoices",
+// The selections by their first letter, each on its line of the menu.
+using MainSelection = Selection<void (*)(Program&)>;
+constexpr MainSelection kSelections[] = {
+    {'C',
+     {9, "CATEGORIES - SALES Rename Sales Categories On Screens & Forms"},
+     RenameSalesCategories},
+    {'D',
+     {10, "DEFAULT LIST ----- Print A List Of All Current Default Settings"},
+     PrintSettingsList},
+    {'E',
+     {11, "ERASE DATA FILES - Delete Either/Both Customer & Invoice DATA Files"},
+     EraseDataFiles},
+    {'L', {12, "LABOR TAX -------- Sales Tax Charges (Yes/No) On LABOR Charges"}, SetLaborTax},
+    {'N',
+     {13, "NUMBERS ---------- Sales Tax Rate, Inv#/Cust#, Num Printed Invoices"},
      SetStartingNumbers},
-    {'P', "PRINTED OUTPUT---- Select Methods Of Printing Invoices & Statements",
+    {'P',
+     {14, "PRINTED OUTPUT---- Select Methods Of Printing Invoices & Statements"},
      SetUpPrintedOutput},
-    {'R', "RESET DEFAULTS --- Reset Everything To It's Original Default Status", ResetToDefaults},
-    {'S', "SHIPPING TAX ----- Sales Tax Charges (Yes/No) On SHIPPING Charges", SetShippingTax},
-    {'T', "TERMS & COND ----- Enter Your Own Terms For Payment Of Invoices", CustomizeTerms},
-}};
-constexpr std::array<char, kSelections.size()> kLetters = [] {
-  std::array<char, kSelections.size()> letters{};
-  for (std::size_t i = 0; i < kSelections.size(); ++i) letters[i] = kSelections[i].letter;
-  return letters;
-}();
+    {'R',
+     {15, "RESET DEFAULTS --- Reset Everything To It's Original Default Status"},
+     ResetToDefaults},
+    {'S',
+     {16, "SHIPPING TAX ----- Sales Tax Charges (Yes/No) On SHIPPING Charges"},
+     SetShippingTax},
+    {'T', {17, "TERMS & COND ----- Enter Your Own Terms For Payment Of Invoices"}, CustomizeTerms},
+};
+void DrawMainMenu(Console& console);
+constexpr Menu<void (*)(Program&)> kMainMenu = {DrawMainMenu, kSelections, 7};
 
 constexpr std::string_view kSavingNotice = "   SAVING ALL SETTINGS - STANDBY PLEASE    ";
 constexpr std::string_view kResetMessage =
@@ -91,21 +95,8 @@ void DrawMainMenu(Console& console) {
   PrintAt(console, 4, 19, colour::kTitleBand, kBlanks43);
   PrintAt(console, 4, 21, colour::kTitle, kTitle);
   PrintAt(console, 7, 9, colour::kExplanation, kSaveNote);
-  int row = kFirstLineRow;
-  for (const Selection& selection : kSelections) {
-    PrintAt(console, row++, kLineColumn, colour::kMenuLine, selection.line);
-  }
+  DrawSelections(console, kMainMenu, colour::kMenuLine);
   PromptBox(console, kPrompt);
-}
-
-// A click on a selection's line is its letter.
-std::vector<ClickTarget> MenuTargets() {
-  std::vector<ClickTarget> targets;
-  int row = kFirstLineRow;
-  for (const Selection& selection : kSelections) {
-    targets.push_back(TextTarget(row++, kLineColumn, selection.line, {selection.letter}));
-  }
-  return targets;
 }
 
 // The red panel of the failure notice with a question; true when the answer is Y.
@@ -132,23 +123,10 @@ void SaveFailed(Program& program, const std::string& reason) {
 }  // namespace
 
 void MainMenu(Program& program) {
-  const std::vector<ClickTarget> targets = MenuTargets();
+  // F1 has no menu above to go to: the menu is drawn again.
   for (;;) {
-    DrawMainMenu(program.console);
-    ChooseKey(program.console, std::string_view(kLetters.data(), kLetters.size()), program.LastKey,
-              program.KeyResult, targets);
-    // The selection leaves its own last key behind: the choice is the key read here.
-    const std::string choice = program.LastKey;
-    if (choice == key::F10) {
-      SaveAndExit(program);
-      continue;
-    }
-    for (const Selection& selection : kSelections) {
-      if (choice == std::string(1, selection.letter)) {
-        selection.run(program);
-        break;
-      }
-    }
+    RunMenu(program, kMainMenu);
+    if (program.KeyResult == kResultF10) SaveAndExit(program);
   }
 }
 

@@ -6,15 +6,6 @@
 
 namespace cnf {
 
-void Console::SetColour(int foreground, int background) {
-  attribute_ = static_cast<std::uint8_t>(((background & 7) << 4) | (foreground & 15));
-}
-
-void Console::SetColour(int foreground, int background, int border) {
-  SetColour(foreground, background);
-  border_ = border;
-}
-
 void Console::SetColour(Colour colour) { attribute_ = colour.Attribute(); }
 
 void Console::SetColour(Colour colour, int border) {

@@ -47,10 +47,7 @@ class Console {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  // Colours are PC colour numbers: foreground 0-15, background 0-7.
-  void SetColour(int foreground, int background);
-  void SetColour(int foreground, int background, int border);
-  // The same by role (console/Palette.h); a blinking colour keeps its blink.
+  // The colour by role (console/Palette.h); a blinking colour keeps its blink.
   void SetColour(Colour colour);
   void SetColour(Colour colour, int border);
   std::uint8_t CurrentAttribute() const { return attribute_; }

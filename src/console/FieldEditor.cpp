@@ -220,6 +220,8 @@ class OpenField {
 }  // namespace
 
 int PreviousWordStart(const std::string& buffer, int index) {
+  // Position 1 is never a stop: a word there follows a lone leading blank, and
+  // Ctrl-Left goes past that blank to the field's start (0) instead.
   for (int p = index - 1; p >= 2; --p) {
     if (buffer[static_cast<std::size_t>(p)] != ' ' &&
         buffer[static_cast<std::size_t>(p - 1)] == ' ') {

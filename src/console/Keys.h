@@ -85,6 +85,7 @@ inline MouseEvent MouseReport(const std::string& key) {
 // A left click (the press) on the cell at row, column, as tests give it.
 inline std::string Click(int row, int column) { return Mouse({0, column, row, true}); }
 
+// The PC keyboard's extended codes by name: the one table of them.
 inline constexpr int kF1Code = 59;  // F2 ... F10 follow as 60 ... 68
 inline constexpr int kF10Code = 68;
 inline constexpr int kHomeCode = 71;
@@ -107,11 +108,32 @@ inline constexpr int kAltF1Code = 104;   // Alt-F1 ... Alt-F10: 104 ... 113
 inline constexpr int kCtrlPgDnCode = 118;
 inline constexpr int kCtrlHomeCode = 119;
 inline constexpr int kCtrlPgUpCode = 132;
-inline constexpr int kF11Code = 133;  // F12 134; Shift 135/136, Ctrl 137/138, Alt 139/140
+inline constexpr int kF11Code = 133;
+inline constexpr int kF12Code = 134;
+inline constexpr int kShiftF11Code = 135;
+inline constexpr int kShiftF12Code = 136;
+inline constexpr int kCtrlF11Code = 137;
+inline constexpr int kCtrlF12Code = 138;
+inline constexpr int kAltF11Code = 139;
+inline constexpr int kAltF12Code = 140;
 inline constexpr int kCtrlUpCode = 141;
 inline constexpr int kCtrlDownCode = 145;
 inline constexpr int kCtrlInsertCode = 146;
 inline constexpr int kCtrlDeleteCode = 147;
+inline constexpr int kAltHomeCode = 151;
+inline constexpr int kAltUpCode = 152;
+inline constexpr int kAltPgUpCode = 153;
+inline constexpr int kAltLeftCode = 155;
+inline constexpr int kAltRightCode = 157;
+inline constexpr int kAltEndCode = 159;
+inline constexpr int kAltDownCode = 160;
+inline constexpr int kAltPgDnCode = 161;
+inline constexpr int kAltInsertCode = 162;
+inline constexpr int kAltDeleteCode = 163;
+// Alt and a letter: the keyboard's rows, each in order from its first letter.
+inline constexpr int kAltQCode = 16;  // Q W E R T Y U I O P: 16 ... 25
+inline constexpr int kAltACode = 30;  // A S D F G H J K L: 30 ... 38
+inline constexpr int kAltZCode = 44;  // Z X C V B N M: 44 ... 50
 
 inline constexpr char kEnter = 13;
 inline constexpr char kEsc = 27;

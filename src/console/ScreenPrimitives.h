@@ -10,6 +10,12 @@
 
 namespace cnf {
 
+// PrintAt writes cells in the colour it is given and leaves the console's
+// colour alone; DrawBox and CenterText draw in the console's current colour.
+// DrawFooter, BeginScreen and PromptBox leave a colour current, as each says:
+// the screens rely on that order, drawing each frame and text in the colour
+// the call before it left.
+
 // Frame characters of code page 437.
 inline constexpr char kFrameTopLeft = '\xC9';      // ╔
 inline constexpr char kFrameHorizontal = '\xCD';   // ═

@@ -119,16 +119,18 @@ void EraseDataFiles(Program& program) {
   if (program.LastKey != "Y") return;
   CenterText(console, 20, kClearResultLine);
 
-  FileExists(name, program.KeyResult);
-  if (program.KeyResult == 0) {
+  // The file services' DOS results stay here: KeyResult holds how input ended.
+  int dosResult = 0;
+  FileExists(name, dosResult);
+  if (dosResult == 0) {
     ErrorBuzz(console);
     CenterText(console, 20, std::string(kNoSuchFile) + name + " ");
     console.ReadKey();
     return;
   }
   console.Present();
-  DeleteFile(name, program.KeyResult);
-  if (program.KeyResult != 0) {
+  DeleteFile(name, dosResult);
+  if (dosResult != 0) {
     // The file stays; the operator must know it was not erased.
     ErrorBuzz(console);
     CenterText(console, 20, " " + name + std::string(kNotDeleted));

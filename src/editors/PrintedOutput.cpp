@@ -10,6 +10,7 @@
 #include "editors/Envelope.h"
 #include "editors/HeaderFooter.h"
 #include "editors/LastLine.h"
+#include "editors/Menu.h"
 #include "editors/Paper.h"
 #include "settings/SettingsSchema.h"
 
@@ -20,22 +21,17 @@ constexpr std::string_view kMenuTitle = "SET UP FOR VARIED TYPES OF PRINTED OUTP
 constexpr std::string_view kMenuPrompt = "Enter The 1st 'LETTER' Of Your Selection: ";
 
 // The selections, each on its line of the menu.
-struct Selection {
-  ScreenLine line;
-  std::string_view letter;
-  AfterSelection (*run)(Program&);
+using PrintedSelection = Selection<AfterSelection (*)(Program&)>;
+constexpr PrintedSelection kSelections[] = {
+    {'E', {6, "ENVELOPE  - Use Window Envelopes Or Labels For Mailings"}, ChooseEnvelope},
+    {'F', {8, "FOOTER    - Your Personal Data For Six Line Invoice 'Footer'"}, EditFooter},
+    {'G', {10, "GRAPHICS  - Use Graphic/Text Characters For Invoice Headings"}, ChooseGraphics},
+    {'H', {12, "HEADER    - Your Personal Name, Address & Telephone Numbers"}, EditHeader},
+    {'L', {14, "LAST LINE - Change Printed Display Of Last Line On Invoice"}, EditLastLine},
+    {'P', {16, "PAPER     - Use Plain 'Blank' Paper Or Pre-Printed Stationery"}, ChoosePaper},
 };
-
-constexpr int kLineColumn = 10;
-constexpr std::string_view kMenuLetters = "EFGHLP";
-constexpr std::array<Selection, 6> kSelections = {{
-    {{6, "ENVELOPE  - Use Window Envelopes Or Labels For Mailings"}, "E", ChooseEnvelope},
-    {{8, "FOOTER    - Your Personal Data For Six Line Invoice 'Footer'"}, "F", EditFooter},
-    {{10, "GRAPHICS  - Use Graphic/Text Characters For Invoice Headings"}, "G", ChooseGraphics},
-    {{12, "HEADER    - Your Personal Name, Address & Telephone Numbers"}, "H", EditHeader},
-    {{14, "LAST LINE - Change Printed Display Of Last Line On Invoice"}, "L", EditLastLine},
-    {{16, "PAPER     - Use Plain 'Blank' Paper Or Pre-Printed Stationery"}, "P", ChoosePaper},
-}};
+void DrawMenu(Console& console);
+constexpr Menu<AfterSelection (*)(Program&)> kMenu = {DrawMenu, kSelections, 10};
 
 constexpr std::string_view kGraphicsTitle = "SET UP 'QX.EXE' TO USE GRAPHIC OR TEXT CHARACTERS";
 constexpr std::array<ScreenLine, 9> kGraphicsExplanation = {{
@@ -65,9 +61,7 @@ void DrawMenu(Console& console) {
   BeginScreen(console, colour::kMenuBorder);
   DrawBox(console, 2, 5, 20, 76);
   PrintAt(console, 4, 22, colour::kTitle, kMenuTitle);
-  for (const Selection& selection : kSelections) {
-    PrintAt(console, selection.line.row, kLineColumn, colour::kLabel, selection.line.text);
-  }
+  DrawSelections(console, kMenu, colour::kLabel);
   console.SetColour(colour::kPrompt);
   CenterText(console, 18, kMenuPrompt);
 }
@@ -142,27 +136,7 @@ void DrawChoices(Console& console) {
 
 }  // namespace
 
-void SetUpPrintedOutput(Program& program) {
-  std::vector<ClickTarget> targets;
-  for (const Selection& selection : kSelections) {
-    targets.push_back(TextTarget(selection.line.row, kLineColumn, selection.line.text,
-                                 std::string(selection.letter)));
-  }
-  for (;;) {
-    program.LastKey.clear();
-    DrawMenu(program.console);
-    ChooseKey(program.console, kMenuLetters, program.LastKey, program.KeyResult, targets);
-    if (LeftWithF1OrF10(program)) return;
-    // The selection leaves its own last key behind: the choice is the key read here.
-    const std::string choice = program.LastKey;
-    // Esc matches no selection: the menu is drawn again and waits, as at the main menu.
-    for (const Selection& selection : kSelections) {
-      if (choice != selection.letter) continue;
-      if (selection.run(program) == AfterSelection::kMainMenu) return;
-      break;
-    }
-  }
-}
+void SetUpPrintedOutput(Program& program) { RunMenu(program, kMenu); }
 
 AfterSelection ChooseGraphics(Program& program) {
   Console& console = program.console;

@@ -21,7 +21,7 @@ struct Program {
   SettingsTable settings;
   // The settings file as this run read or last wrote it; nothing before a load.
   std::optional<SettingsOnDisk> settingsOnDisk;
-  int KeyResult = 0;    // how the last input ended (exit codes of EditField and ChooseKey)
+  int KeyResult = 0;    // how the last input ended (exit codes of EditField and ChooseKey only)
   std::string LastKey;  // the key last read by ChooseKey
 };
 

@@ -317,14 +317,14 @@ bool CopyAttributes(int from, int to) {
 // Gives the unnamed file fd a fresh name prefix + six letters or digits in folder.
 int NameUnnamedFile(int fd, const std::string& folder, const std::string& prefix,
                     std::string& name) {
-  static constexpr std::string_view kLetters =
+  static constexpr std::string_view kNameCharacters =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device random;
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = folder + prefix;
     for (std::size_t i = 0; i < kTemporarySuffix.size(); ++i)
-      name += kLetters[random() % kLetters.size()];
+      name += kNameCharacters[random() % kNameCharacters.size()];
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
     if (errno != EEXIST) return errno;
   }

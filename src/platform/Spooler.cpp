@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/AbnormalEnd.h"
 #include "platform/FileDescriptor.h"
 #include "text/CodePage437.h"
 
@@ -122,11 +123,24 @@ Failure SystemError(std::string_view what, int error) {
 // The lp running now, for EndPrintingNow; 0 when none.
 volatile sig_atomic_t g_printing = 0;
 
+// Ends the print under way, if any: lp's process group is killed. Done at an
+// abnormal end of the run (a hang-up, a signal) while lp runs, since nothing
+// else would end lp in its session.
+void EndPrintingNow() {
+  const pid_t lp = g_printing;
+  if (lp <= 0) return;
+  ::kill(-lp, SIGKILL);
+  ::kill(lp, SIGKILL);
+}
+
 // The running lp: its process group is ended and lp reaped on every way out,
 // so neither lp nor anything it started outlives the print.
 class Job {
  public:
-  explicit Job(pid_t pid) : pid_(pid) { g_printing = pid; }
+  explicit Job(pid_t pid) : pid_(pid) {
+    AtAbnormalEnd(EndPrintingNow);
+    g_printing = pid;
+  }
   ~Job() {
     if (!reaped_) End(std::chrono::milliseconds(0));
   }
@@ -351,13 +365,6 @@ Result<> AskPrintQueue(PrintQueue& queue, const std::function<bool()>& cancelReq
 std::string SpoolTimedOut(std::chrono::milliseconds timeLimit) {
   return std::string(kSpooler) + " gave no answer within " +
          std::to_string((timeLimit.count() + 999) / 1000) + " s.";
-}
-
-void EndPrintingNow() {
-  const pid_t lp = g_printing;
-  if (lp <= 0) return;
-  ::kill(-lp, SIGKILL);
-  ::kill(lp, SIGKILL);
 }
 
 Result<> SpoolPage(std::string_view page, const PrintQueue& queue,

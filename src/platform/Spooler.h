@@ -23,11 +23,6 @@ struct SpoolLimits {
   std::chrono::milliseconds grace{2'000};
 };
 
-// Ends the print under way, if any: lp's process group is killed. Safe in a
-// signal handler, for a program that ends (a hang-up, a signal) while lp runs,
-// since nothing else would end lp in its session.
-void EndPrintingNow();
-
 // Asks CUPS about the queue lp will print on (PrintQueue.h). When the print
 // goes on, queue holds what CUPS said (Kind::kUnknown when it said nothing);
 // it fails with the cancellation or the time-out.

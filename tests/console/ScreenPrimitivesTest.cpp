@@ -48,7 +48,7 @@ TEST(PrintAt, WritesCellsWithoutMovingTheCursor) {
 
 TEST(DrawFooter, DrawsBothRowsAndLeavesWhiteOnBlack) {
   MemoryConsole console;
-  console.SetColour(14, 4);
+  console.SetColour(Colour{14, 4});
   DrawFooter(console);
   EXPECT_EQ(console.Screen().RowText(24), std::string(80, '_'));
   EXPECT_EQ(console.Screen().At(24, 1).attr, colour::kFooterRule.Attribute());

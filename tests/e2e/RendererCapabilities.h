@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "console/TerminalProfile.h"
+#include "terminal/TerminalProfile.h"
 
 namespace cnf::e2e {
 

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "console/Renderer.h"
 #include "e2e/RendererCapabilities.h"
+#include "terminal/Renderer.h"
 #include "text/CodePage437.h"
 
 namespace cnf::e2e {

@@ -46,7 +46,7 @@ class TerminalModes {
 //   where the terminal is known to take it;
 // - mouse reports (private modes 1000 and 1006), where the terminal is known
 //   to send them and mouse is true.
-// Only terminals of the families named here get any bytes at all.
+// Only terminals of the families in TerminalFamily.cpp get any bytes at all.
 TerminalModes ModesFor(std::string_view term, bool mouse = true);
 
 }  // namespace cnf

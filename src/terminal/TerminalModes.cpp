@@ -1,16 +1,11 @@
-#include "console/TerminalModes.h"
+#include "terminal/TerminalModes.h"
 
 #include <charconv>
 
+#include "terminal/TerminalFamily.h"
+
 namespace cnf {
 namespace {
-
-// A TERM name of the family: the name itself or with a suffix ("xterm-256color",
-// "screen.xterm-256color").
-bool OfFamily(std::string_view term, std::string_view family) {
-  return term == family || (term.starts_with(family) && term.size() > family.size() &&
-                            (term[family.size()] == '-' || term[family.size()] == '.'));
-}
 
 // "ESC [ ? a ; b final" for the numbers; nothing for none.
 std::string PrivateModes(const std::vector<int>& numbers, char final) {
@@ -78,30 +73,13 @@ bool TerminalModes::Take(std::string_view report) {
 }
 
 TerminalModes ModesFor(std::string_view term, bool mouse) {
-  // What each family of terminals takes. screen and tmux pass paste marks and
-  // mouse reports on from the terminal they run in. The Linux console and DEC
-  // terminals have none of these modes.
-  struct Family {
-    std::string_view name;
-    bool altSendsEscape;
-    bool mouse;
-  };
-  static constexpr Family kFamilies[] = {
-      {"xterm", true, true},    {"screen", false, true},     {"tmux", false, true},
-      {"rxvt", false, true},    {"vte", false, true},        {"gnome", false, true},
-      {"konsole", false, true}, {"alacritty", false, false}, {"foot", false, false},
-      {"st", false, false},     {"wezterm", false, false},   {"contour", false, false},
-      {"putty", false, false},  {"mintty", false, false},    {"iterm2", false, false},
-  };
   std::vector<int> numbers;
-  for (const Family& family : kFamilies) {
-    if (!OfFamily(term, family.name)) continue;
-    if (family.altSendsEscape) numbers.insert(numbers.end(), {1036, 1039});
-    numbers.push_back(2004);  // every family here marks pastes
-    // Mouse reports in the SGR form (1006), of presses and releases (1000).
-    if (family.mouse && mouse) numbers.insert(numbers.end(), {1000, 1006});
-    break;
-  }
+  const TerminalFamily* family = FamilyOf(term);
+  if (family == nullptr) return TerminalModes(numbers);
+  if (family->altSendsEscape) numbers.insert(numbers.end(), {1036, 1039});
+  if (family->marksPastes) numbers.push_back(2004);
+  // Mouse reports in the SGR form (1006), of presses and releases (1000).
+  if (family->mouse && mouse) numbers.insert(numbers.end(), {1000, 1006});
   return TerminalModes(numbers);
 }
 

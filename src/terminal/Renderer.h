@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/Console.h"
-#include "console/TerminalProfile.h"
+#include "terminal/TerminalProfile.h"
 
 namespace cnf {
 

@@ -1,4 +1,4 @@
-#include "console/Renderer.h"
+#include "terminal/Renderer.h"
 
 #include <gtest/gtest.h>
 

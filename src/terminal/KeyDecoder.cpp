@@ -1,4 +1,4 @@
-#include "console/KeyDecoder.h"
+#include "terminal/KeyDecoder.h"
 
 #include <algorithm>
 #include <array>
@@ -29,13 +29,32 @@ struct PcKey {
 };
 
 // F1-F12, then the cursor and editing keys, as Base numbers index them.
+constexpr PcKey FunctionKeyCodes(int n) {  // n = 0 ... 9: F1 ... F10
+  return {key::kF1Code + n, key::kShiftF1Code + n, key::kCtrlF1Code + n, key::kAltF1Code + n};
+}
 constexpr std::array<PcKey, 22> kPcKeys = {{
-    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},    {62, 87, 97, 107},
-    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110},   {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
-    {71, 71, 119, 151}, {72, 72, 141, 152}, {73, 73, 132, 153},   {75, 75, 115, 155},
-    {77, 77, 116, 157}, {79, 79, 117, 159}, {80, 80, 145, 160},   {81, 81, 118, 161},
-    {82, 82, 146, 162}, {83, 83, 147, 163},
+    FunctionKeyCodes(0),
+    FunctionKeyCodes(1),
+    FunctionKeyCodes(2),
+    FunctionKeyCodes(3),
+    FunctionKeyCodes(4),
+    FunctionKeyCodes(5),
+    FunctionKeyCodes(6),
+    FunctionKeyCodes(7),
+    FunctionKeyCodes(8),
+    FunctionKeyCodes(9),
+    {key::kF11Code, key::kShiftF11Code, key::kCtrlF11Code, key::kAltF11Code},
+    {key::kF12Code, key::kShiftF12Code, key::kCtrlF12Code, key::kAltF12Code},
+    {key::kHomeCode, key::kHomeCode, key::kCtrlHomeCode, key::kAltHomeCode},
+    {key::kUpCode, key::kUpCode, key::kCtrlUpCode, key::kAltUpCode},
+    {key::kPgUpCode, key::kPgUpCode, key::kCtrlPgUpCode, key::kAltPgUpCode},
+    {key::kLeftCode, key::kLeftCode, key::kCtrlLeftCode, key::kAltLeftCode},
+    {key::kRightCode, key::kRightCode, key::kCtrlRightCode, key::kAltRightCode},
+    {key::kEndCode, key::kEndCode, key::kCtrlEndCode, key::kAltEndCode},
+    {key::kDownCode, key::kDownCode, key::kCtrlDownCode, key::kAltDownCode},
+    {key::kPgDnCode, key::kPgDnCode, key::kCtrlPgDnCode, key::kAltPgDnCode},
+    {key::kInsertCode, key::kInsertCode, key::kCtrlInsertCode, key::kAltInsertCode},
+    {key::kDeleteCode, key::kDeleteCode, key::kCtrlDeleteCode, key::kAltDeleteCode},
 }};
 enum Base : int {
   kF1 = 0,
@@ -216,7 +235,7 @@ std::string SequenceKey(bool csi, std::string_view parameters, char final) {
 // The PC's Alt-letter keys: extended codes in keyboard order.
 std::string AltLetter(char letter) {
   constexpr std::pair<std::string_view, int> rows[] = {
-      {"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}};
+      {"QWERTYUIOP", key::kAltQCode}, {"ASDFGHJKL", key::kAltACode}, {"ZXCVBNM", key::kAltZCode}};
   const char upper = AsciiUpper(letter);
   for (const auto& [row, first] : rows) {
     const auto at = row.find(upper);
@@ -273,7 +292,7 @@ const std::vector<KeyDecoder::Capability>& KeyDecoder::TerminfoKeys() {
       {"kf9", key::FunctionKey(9)},
       {"kf10", key::FunctionKey(10)},
       {"kf11", key::Extended(key::kF11Code)},
-      {"kf12", key::Extended(key::kF11Code + 1)},
+      {"kf12", key::Extended(key::kF12Code)},
       {"kcuu1", key::Up},
       {"kcud1", key::Down},
       {"kcub1", key::Left},

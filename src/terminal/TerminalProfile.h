@@ -38,9 +38,6 @@ std::span<const StringCapability> StringCapabilities();
 // Terminfo padding ("$<5>") is a delay for curses to make; raw writes drop it.
 std::string WithoutPadding(std::string text);
 
-// A capability with its parameters filled in (terminfo's %-language).
-std::string Expand(std::string_view capability, std::initializer_list<int> parameters);
-
 // The colours and attributes of a cell as the terminal is told them. Colour
 // numbers are the terminal's (ANSI order); -1 is the terminal's default.
 struct Pen {

@@ -1,4 +1,4 @@
-#include "console/TerminalModes.h"
+#include "terminal/TerminalModes.h"
 
 #include <gtest/gtest.h>
 

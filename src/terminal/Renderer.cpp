@@ -1,4 +1,6 @@
-#include "console/Renderer.h"
+#include "terminal/Renderer.h"
+
+#include "terminal/TerminfoParameters.h"
 
 #include <algorithm>
 #include <map>
