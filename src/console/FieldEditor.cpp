@@ -191,7 +191,7 @@ class OpenField {
 
   // The field's cells, where a click places the cursor.
   ClickTarget Cells() const {
-    return {row_, column_, std::min(column_ + width_ - 1, kColumns), std::string{}};
+    return {row_, column_, std::min(column_ + width_ - 1, kColumns), Key{}};
   }
   // A click in the field: the cursor to that cell, or to the end of the text.
   void ClickAt(int column) { MoveTo(column - column_); }
@@ -294,34 +294,33 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
   const std::vector<ClickTarget> clicks = console.WithScreenTargets(cells);
 
   for (;;) {
-    std::string key = console.ReadKey(clicks);
+    Key key = console.ReadKey(clicks);
     bool prefix = false;
-    while (key.size() == 1 && key[0] == kCtrlQ) {
+    while (key == Key(kCtrlQ)) {
       prefix = true;
       key = console.ReadKey(clicks);
     }
-    if (key.empty()) continue;
-    if (key::IsMouse(key)) {
-      field.ClickAt(key::MouseReport(key).column);
+    if (key.Empty()) continue;
+    if (key.IsMouse()) {
+      field.ClickAt(key.Event().column);
       continue;
     }
-    if (key::IsRefused(key)) {
+    if (key.IsRefused()) {
       field.Reject();
       continue;
     }
-    if (key::IsPaste(key)) {
-      field.TypePasted(key::PastedText(key));
+    if (key.IsPaste()) {
+      field.TypePasted(key.Text());
       continue;
     }
 
-    const bool extended = key::IsExtended(key);
-    const auto ch = static_cast<unsigned char>(key[0]);
-    if (!extended && ch >= 32 && ch != kDel) {
-      field.Type(ch);
+    const bool extended = key.IsExtended();
+    if (key.IsCharacter() && key.Code() >= 32 && key.Code() != kDel) {
+      field.Type(static_cast<unsigned char>(key.Code()));
       continue;
     }
     int exitCode = 0;
-    const Edit edit = Lookup(extended, extended ? key::ExtendedCode(key) : ch, prefix, exitCode);
+    const Edit edit = Lookup(extended, key.Code(), prefix, exitCode);
     switch (edit) {
       case Edit::kRefuse:
         field.Reject();

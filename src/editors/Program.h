@@ -1,9 +1,12 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "console/Console.h"
+#include "console/KeyChoice.h"
 #include "platform/Platform.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsTable.h"
@@ -22,8 +25,13 @@ struct Program {
   // The settings file as this run read or last wrote it; nothing before a load.
   std::optional<SettingsOnDisk> settingsOnDisk;
   int KeyResult = 0;    // how the last input ended (exit codes of EditField and ChooseKey only)
-  std::string LastKey;  // the key last read by ChooseKey
+  std::string LastKey;  // the key last read by ChooseKey, as its PC text
 };
+
+// A key choice (console/KeyChoice.h) whose key is left in the shared state:
+// its PC text in LastKey, how the choice ended in KeyResult. Returns the key.
+Key ChooseKey(Program& program, std::string_view allowed, std::span<const ClickTarget> targets = {},
+              ScreenClicks screen = ScreenClicks::kTaken);
 
 // Whether the last input, a key choice or a field, ended with F1 or F10: the
 // keys that leave a screen for the one above it.

@@ -26,8 +26,8 @@ class TerminalConsole : public Console {
   void Tone(int hertz, int ticks) override;
 
  protected:
-  std::string ReadInput() override;
-  std::string PollInput() override;
+  Key ReadInput() override;
+  Key PollInput() override;
 
  private:
   TerminalConsole();

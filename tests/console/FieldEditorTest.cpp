@@ -16,7 +16,7 @@ struct EditCase {
   int width;
   int mask;
   bool insert;
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   std::string expected;
   int result;
   int bells;
@@ -43,8 +43,8 @@ TEST_P(FieldEditorTable, Edits) {
   EXPECT_TRUE(console.ScriptDone());
 }
 
-const std::string Enter = key::Enter;
-const std::string CtrlQ = "\x11";
+const Key Enter = key::Enter;
+const Key CtrlQ('\x11');
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, FieldEditorTable,
@@ -62,13 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"OverwriteReplaces", "abc", 5, -1, false,
                  Keys().Press(key::Home).Type("x").Press(Enter), "xbc", 13, 0, 11},
         EditCase{"BackspaceAtStartRings", "abc", 5, -1, false,
-                 Keys().Press(key::Home).Press("\b").Press(Enter), "abc", 13, 1, 10},
+                 Keys().Press(key::Home).Press(Key('\b')).Press(Enter), "abc", 13, 1, 10},
         EditCase{"BackspaceAtEndRemovesLast", "abc", 5, -1, false,
-                 Keys().Press("\x7f").Press(Enter), "ab", 13, 0, 12},
+                 Keys().Press(Key('\x7f')).Press(Enter), "ab", 13, 0, 12},
         EditCase{"DeleteAtEndDoesNothing", "abc", 5, -1, false,
                  Keys().Press(key::Delete).Press(Enter), "abc", 13, 0, 13},
         EditCase{"CtrlGDeletesUnderCursor", "abc", 5, -1, false,
-                 Keys().Press(key::Home).Press("\x07").Press(Enter), "bc", 13, 0, 10},
+                 Keys().Press(key::Home).Press(Key('\x07')).Press(Enter), "bc", 13, 0, 10},
         EditCase{"DigitsOnly", "", 5, 2, false, Keys().Type("a. 7").Press(Enter), "7", 13, 3, 11},
         EditCase{"DigitsAndSigns", "", 5, 6, false, Keys().Type("a.- 5").Press(Enter), ".-5", 13, 2,
                  13},
@@ -86,27 +86,32 @@ INSTANTIATE_TEST_SUITE_P(
                  0, 13},
         EditCase{"F1", "ab", 5, -1, false, Keys().Press(key::F1), "ab", -59, 0, 12},
         EditCase{"F10", "ab", 5, -1, false, Keys().Press(key::F10), "ab", -68, 0, 12},
-        EditCase{"UpAndCtrlE", "", 5, -1, false, Keys().Press("\x05"), "", -72, 0, 10},
-        EditCase{"CtrlXIsDown", "", 5, -1, false, Keys().Press("\x18"), "", -80, 0, 10},
-        EditCase{"CtrlRIsPgUp", "", 5, -1, false, Keys().Press("\x12"), "", -73, 0, 10},
-        EditCase{"CtrlCIsPgDn", "", 5, -1, false, Keys().Press("\x03"), "", -81, 0, 10},
+        EditCase{"UpAndCtrlE", "", 5, -1, false, Keys().Press(Key('\x05')), "", -72, 0, 10},
+        EditCase{"CtrlXIsDown", "", 5, -1, false, Keys().Press(Key('\x18')), "", -80, 0, 10},
+        EditCase{"CtrlRIsPgUp", "", 5, -1, false, Keys().Press(Key('\x12')), "", -73, 0, 10},
+        EditCase{"CtrlCIsPgDn", "", 5, -1, false, Keys().Press(Key('\x03')), "", -81, 0, 10},
         EditCase{"OtherExtendedKeyEnds", "", 5, -1, false, Keys().Press(key::FunctionKey(5)), "",
                  -63, 0, 10},
         EditCase{"TabAndCtrlYRing", "ab", 5, -1, false,
-                 Keys().Press("\t").Press("\x19").Press(Enter), "ab", 13, 2, 12},
+                 Keys().Press(Key('\t')).Press(Key('\x19')).Press(Enter), "ab", 13, 2, 12},
         EditCase{"CtrlQThenPlainSTypesS", "", 5, -1, false,
                  Keys().Press(CtrlQ).Type("S").Press(Enter), "S", 13, 0, 11},
         EditCase{"CtrlQCtrlSGoesHome", "ab", 5, -1, false,
-                 Keys().Press(CtrlQ).Press("\x13").Type("x").Press(Enter), "xb", 13, 0, 11},
+                 Keys().Press(CtrlQ).Press(Key('\x13')).Type("x").Press(Enter), "xb", 13, 0, 11},
         EditCase{"CtrlSMovesLeftOnly", "ab", 5, -1, false,
-                 Keys().Press("\x13").Type("x").Press(Enter), "ax", 13, 0, 12},
-        EditCase{
-            "CtrlQCtrlDGoesToEnd", "abc", 5, -1, false,
-            Keys().Press(key::Home).Press(CtrlQ).Press(CtrlQ).Press("\x04").Type("d").Press(Enter),
-            "abcd", 13, 0, 14},
+                 Keys().Press(Key('\x13')).Type("x").Press(Enter), "ax", 13, 0, 12},
+        EditCase{"CtrlQCtrlDGoesToEnd", "abc", 5, -1, false,
+                 Keys()
+                     .Press(key::Home)
+                     .Press(CtrlQ)
+                     .Press(CtrlQ)
+                     .Press(Key('\x04'))
+                     .Type("d")
+                     .Press(Enter),
+                 "abcd", 13, 0, 14},
         EditCase{"CtrlQCtrlYErasesToEnd", "abcd", 5, -1, false,
-                 Keys().Press(key::Left, 2).Press(CtrlQ).Press("\x19").Press(Enter), "ab", 13, 0,
-                 12},
+                 Keys().Press(key::Left, 2).Press(CtrlQ).Press(Key('\x19')).Press(Enter), "ab", 13,
+                 0, 12},
         EditCase{"CtrlEndAtStartEmpties", "abcd", 5, -1, false,
                  Keys().Press(key::Home).Press(key::CtrlEnd).Press(Enter), "", 13, 0, 10},
         EditCase{"RightStopsAtText", "ab", 5, -1, false, Keys().Press(key::Right, 3).Press(Enter),
@@ -141,9 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                      .Press(key::Click(5, 9))
                      .Press(key::Click(5, 15))
                      .Press(key::Click(25, 5))
-                     .Press(key::Mouse({2, 11, 5, true}))
-                     .Press(key::Mouse({64, 11, 5, true}))
-                     .Press(key::Mouse({0, 11, 5, false}))
+                     .Press(Key::Mouse({2, 11, 5, true}))
+                     .Press(Key::Mouse({64, 11, 5, true}))
+                     .Press(Key::Mouse({0, 11, 5, false}))
                      .Type("x")
                      .Press(Enter),
                  "xb", 13, 0, 11}),
@@ -153,15 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
 // with their own code; a refused key rings once and the field stays.
 INSTANTIATE_TEST_SUITE_P(
     ModifiedKeys, FieldEditorTable,
-    ::testing::Values(EditCase{"CtrlHomeEnds", "ab", 5, -1, false, Keys().Press(key::Extended(119)),
+    ::testing::Values(EditCase{"CtrlHomeEnds", "ab", 5, -1, false, Keys().Press(Key::Extended(119)),
                                "ab", -119, 0, 12},
-                      EditCase{"CtrlUpIsNoUp", "ab", 5, -1, false, Keys().Press(key::Extended(141)),
+                      EditCase{"CtrlUpIsNoUp", "ab", 5, -1, false, Keys().Press(Key::Extended(141)),
                                "ab", -141, 0, 12},
                       EditCase{"CtrlDownIsNoDown", "ab", 5, -1, false,
-                               Keys().Press(key::Extended(145)), "ab", -145, 0, 12},
-                      EditCase{"F11Ends", "ab", 5, -1, false, Keys().Press(key::Extended(133)),
+                               Keys().Press(Key::Extended(145)), "ab", -145, 0, 12},
+                      EditCase{"F11Ends", "ab", 5, -1, false, Keys().Press(Key::Extended(133)),
                                "ab", -133, 0, 12},
-                      EditCase{"AltLetterEnds", "ab", 5, -1, false, Keys().Press(key::Extended(30)),
+                      EditCase{"AltLetterEnds", "ab", 5, -1, false, Keys().Press(Key::Extended(30)),
                                "ab", -30, 0, 12},
                       EditCase{"RefusedKeyRingsAndStays", "ab", 5, -1, false,
                                Keys().Press(key::Refused).Type("c").Press(Enter), "abc", 13, 1, 13},
@@ -176,26 +181,26 @@ INSTANTIATE_TEST_SUITE_P(
     Pastes, FieldEditorTable,
     ::testing::Values(
         EditCase{"TypedAtTheCursor", "ad", 8, -1, false,
-                 Keys().Press(key::Left).Press(key::Paste("bc")).Press(Enter), "abc", 13, 0, 13},
+                 Keys().Press(key::Left).Press(Key::Paste("bc")).Press(Enter), "abc", 13, 0, 13},
         EditCase{"InsertModeShifts", "ad", 8, -1, true,
-                 Keys().Press(key::Left).Press(key::Paste("bc")).Press(Enter), "abcd", 13, 0, 13},
+                 Keys().Press(key::Left).Press(Key::Paste("bc")).Press(Enter), "abcd", 13, 0, 13},
         EditCase{"LineEndsInsideAreBlanksAtTheEndNothing", "", 10, -1, false,
-                 Keys().Press(key::Paste("ab\rcd\r\r")).Press(Enter), "ab cd", 13, 0, 15},
+                 Keys().Press(Key::Paste("ab\rcd\r\r")).Press(Enter), "ab cd", 13, 0, 15},
         EditCase{"OneBellForAllRefused", "", 5, 2, false,
-                 Keys().Press(key::Paste("1a2.3 ")).Press(Enter), "123", 13, 1, 13},
+                 Keys().Press(Key::Paste("1a2.3 ")).Press(Enter), "123", 13, 1, 13},
         EditCase{"CharacterOutsideTheCodePageRefused", "", 5, -1, false,
-                 Keys().Press(key::Paste(std::string("a\0b", 3))).Press(Enter), "ab", 13, 1, 12},
+                 Keys().Press(Key::Paste(std::string("a\0b", 3))).Press(Enter), "ab", 13, 1, 12},
         EditCase{"ControlCharactersAreNoCommands", "", 5, -1, false,
                  Keys()
-                     .Press(key::Paste("a\x05\x18"
+                     .Press(Key::Paste("a\x05\x18"
                                        "b"))
                      .Press(Enter),
                  "ab", 13, 1, 12},
         EditCase{"OverflowRingsOnce", "", 3, -1, false,
-                 Keys().Press(key::Paste("abcdefgh")).Press(Enter), "abc", 13, 1, 13},
+                 Keys().Press(Key::Paste("abcdefgh")).Press(Enter), "abc", 13, 1, 13},
         EditCase{"FullInsertDropsSilently", "abc", 3, -1, true,
-                 Keys().Press(key::Home).Press(key::Paste("xy")).Press(Enter), "abc", 13, 0, 10},
-        EditCase{"MaskZeroSilent", "", 3, 0, false, Keys().Press(key::Paste("ab")).Press(Enter), "",
+                 Keys().Press(key::Home).Press(Key::Paste("xy")).Press(Enter), "abc", 13, 0, 10},
+        EditCase{"MaskZeroSilent", "", 3, 0, false, Keys().Press(Key::Paste("ab")).Press(Enter), "",
                  13, 0, 10}),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -222,7 +227,7 @@ TEST(FieldEditor, InsertTogglesOncePerPressAndSetsTheCursorShape) {
   std::string text;
   int result = 0;
   console.SetCursorShape(CursorShape::Underline);
-  console.Feed(Keys().Press("\x16").Press(key::Insert).Press(key::Esc));
+  console.Feed(Keys().Press(Key('\x16')).Press(key::Insert).Press(key::Esc));
   // Insert, Ctrl-V, Insert: three toggles end in insert mode; the shape is put back on leaving.
   EditField(console, {.row = 1, .column = 1, .width = 4, .colour = {14, 0}}, text, result);
   EXPECT_TRUE(console.InsertState());
@@ -235,7 +240,7 @@ TEST(FieldEditor, CursorShowsWhileEditingAndItsShapeFollowsTheInsertState) {
   console.ToggleInsert();
   std::string text;
   int result = 0;
-  console.Feed({"a"});
+  console.Feed({Key('a')});
   EXPECT_THROW(
       EditField(console, {.row = 1, .column = 1, .width = 4, .colour = {14, 0}}, text, result),
       MemoryConsole::ScriptEnded);
@@ -279,7 +284,7 @@ TEST(WordStops, CtrlLeftAndCtrlRightMoveTheCursor) {
                             .Press(key::CtrlLeft)
                             .Type("X")
                             .Press(key::Home)
-                            .Press("\x06")
+                            .Press(Key('\x06'))
                             .Type("Y")
                             .Press(key::Enter));
   std::string text = "ab cd";
