@@ -8,7 +8,6 @@
 
 #include "app/FailureNotice.h"
 #include "app/SettingsListing.h"
-#include "console/FieldEditor.h"
 #include "console/KeyChoice.h"
 #include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
