@@ -26,8 +26,8 @@ void DrawNoticePanel(Console& console) {
   for (int row = 8; row <= 12; ++row) PrintAt(console, row, kPanelLeft, colour::kNotice, blanks);
 }
 
-std::string ShowFailureNotice(Console& console, std::string_view title, std::string_view reason,
-                              std::string_view advice, std::string_view advice2) {
+Key ShowFailureNotice(Console& console, std::string_view title, std::string_view reason,
+                      std::string_view advice, std::string_view advice2) {
   DrawNoticePanel(console);
   CenterText(console, 8, title);
   CenterText(console, 9, reason.substr(0, kReasonWidth));

@@ -15,7 +15,7 @@ void DrawNoticePanel(Console& console);
 // A red panel over the middle of the screen: a title, the system's reason,
 // two lines of advice; then the tone, and the next key dismisses it. Returns
 // that key, for notices whose advice offers a choice.
-std::string ShowFailureNotice(Console& console, std::string_view title, std::string_view reason,
-                              std::string_view advice, std::string_view advice2);
+Key ShowFailureNotice(Console& console, std::string_view title, std::string_view reason,
+                      std::string_view advice, std::string_view advice2);
 
 }  // namespace cnf

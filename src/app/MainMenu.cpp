@@ -8,7 +8,6 @@
 
 #include "app/FailureNotice.h"
 #include "app/SettingsListing.h"
-#include "console/FieldEditor.h"
 #include "console/KeyChoice.h"
 #include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
@@ -107,15 +106,15 @@ bool OverwriteConfirmed(Console& console) {
   CenterText(console, 11, kChangedAdvice);
   CenterText(console, 12, kChangedQuestion);
   ErrorBuzz(console);
-  const std::string answer = console.ReadKey(PromptLetterTargets(12, kChangedQuestion));
-  return answer == "Y" || answer == "y";
+  const Key answer = console.ReadKey(PromptLetterTargets(12, kChangedQuestion));
+  return answer == Key('Y') || answer == Key('y');
 }
 
 // Says why the save failed; Q leaves without saving, any other key returns to the menu.
 void SaveFailed(Program& program, const std::string& reason) {
-  const std::string answer = ShowFailureNotice(program.console, kSaveFailedTitle, reason,
-                                               kSaveFailedAdvice, kSaveFailedAdvice2);
-  if (answer == "Q" || answer == "q") {
+  const Key answer = ShowFailureNotice(program.console, kSaveFailedTitle, reason, kSaveFailedAdvice,
+                                       kSaveFailedAdvice2);
+  if (answer == Key('Q') || answer == Key('q')) {
     ExitToInvoicing(program, "the settings were not saved: " + reason);
   }
 }

@@ -164,7 +164,7 @@ void PrintSettingsList(Program& program) {
   PromptBox(console, kPrinterPrompt);
   // Every way out of the question prints: there is no answer that skips the list.
   // Asked over the main menu, it takes no click: it shows no letter to click.
-  ChooseKey(console, "YN\r", program.LastKey, program.KeyResult, {}, ScreenClicks::kIgnored);
+  ChooseKey(program, "YN\r", {}, ScreenClicks::kIgnored);
   const std::string page = SettingsListingPage(program.settings, program.platform.Today());
   const int noteColumn = CenterColumn(kPrintingNote.size());
   std::vector<Cell> behindNote;

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "console/Keys.h"
-
 namespace cnf {
 
 void Console::SetColour(Colour colour) { attribute_ = colour.Attribute(); }
@@ -58,26 +56,26 @@ void Console::WriteCells(int row, int column, std::uint8_t attribute, std::strin
   }
 }
 
-ClickTarget TextTarget(int row, int column, std::string_view text, std::string key) {
+ClickTarget TextTarget(int row, int column, std::string_view text, Key key) {
   return {row, column, column + static_cast<int>(text.size()) - 1, std::move(key)};
 }
 
-std::string Console::ReadKey(std::span<const ClickTarget> targets) {
+Key Console::ReadKey(std::span<const ClickTarget> targets) {
   for (;;) {
-    std::string key = ReadInput();
-    if (!key::IsMouse(key)) return key;
-    const key::MouseEvent click = key::MouseReport(key);
+    Key key = ReadInput();
+    if (!key.IsMouse()) return key;
+    const MouseEvent& click = key.Event();
     if (!click.LeftPress()) continue;
     for (const ClickTarget& target : targets) {
-      if (target.Holds(click.row, click.column)) return target.key.empty() ? key : target.key;
+      if (target.Holds(click.row, click.column)) return target.key.Empty() ? key : target.key;
     }
   }
 }
 
-std::string Console::PollKey() {
+Key Console::PollKey() {
   for (;;) {
-    std::string key = PollInput();
-    if (!key::IsMouse(key)) return key;
+    Key key = PollInput();
+    if (!key.IsMouse()) return key;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/Key.h"
 #include "console/Palette.h"
 #include "console/Surface.h"
 
@@ -28,14 +29,14 @@ struct ClickTarget {
   int last = 0;
   // The key the click stands for; empty: the click itself, for a reader that
   // acts on where it fell (the field being edited).
-  std::string key;
+  Key key;
   bool Holds(int atRow, int column) const {
     return atRow == row && column >= first && column <= last;
   }
 };
 
 // The target covering text drawn from (row, column).
-ClickTarget TextTarget(int row, int column, std::string_view text, std::string key);
+ClickTarget TextTarget(int row, int column, std::string_view text, Key key);
 
 // The one interface to the text console. The drawing operations work on the
 // surface held here and are the same for every backend; a backend only says
@@ -73,15 +74,15 @@ class Console {
   bool InsertState() const { return insert_; }
   void ToggleInsert() { insert_ = !insert_; }
 
-  // Waits for the next key and returns its key text. The screen is brought
+  // Waits for the next key and returns it. The screen is brought
   // up to date first. A left click (the press) on one of targets comes as
   // that target's key; every other mouse report (elsewhere, another button,
   // the wheel, a release) is dropped here, so no reader takes a click for a
   // key it does not offer.
-  std::string ReadKey(std::span<const ClickTarget> targets = {});
-  // Returns the next key text if one is waiting, else the empty text; mouse
+  Key ReadKey(std::span<const ClickTarget> targets = {});
+  // Returns the next key if one is waiting, else no key (Key{}); mouse
   // reports are dropped.
-  std::string PollKey();
+  Key PollKey();
   // Brings the screen up to date now: before a step that does not wait for a
   // key (a save, a deletion, printing, starting another program).
   virtual void Present() = 0;
@@ -99,10 +100,10 @@ class Console {
   const Cursor& CursorState() const { return cursor_; }
 
  protected:
-  // The backend's keys, mouse reports included: waiting for one, or the empty
-  // text when none is waiting.
-  virtual std::string ReadInput() = 0;
-  virtual std::string PollInput() = 0;
+  // The backend's keys, mouse reports included: waiting for one, or no key
+  // when none is waiting.
+  virtual Key ReadInput() = 0;
+  virtual Key PollInput() = 0;
 
   Surface surface_;
   Cursor cursor_;

@@ -30,14 +30,15 @@ enum class Edit : std::uint8_t {
 
 // The field's keys: an extended key by its code, a control character by
 // itself. Ctrl-Q before a key may give it another meaning (WordStar's
-// Ctrl-Q S, Ctrl-Q D, Ctrl-Q Y). An extended key not listed ends the field with
-// minus its code; a control character not listed is refused.
+// Ctrl-Q S, Ctrl-Q D, Ctrl-Q Y). A key that leaves ends the field as itself,
+// or as the extended key it stands for; an extended key not listed leaves as
+// itself; a control character not listed is refused.
 struct Binding {
   bool extended;
   int code;
   Edit edit;
   Edit afterCtrlQ;
-  int exitCode = 0;
+  int leavesAs = 0;  // the extended code of the key it stands for, when it leaves
 };
 
 constexpr Binding kBindings[] = {
@@ -59,24 +60,25 @@ constexpr Binding kBindings[] = {
     {false, kCtrlF, Edit::kWordRight, Edit::kWordRight},
     {false, kCtrlY, Edit::kRefuse, Edit::kEraseToEnd},
     {false, kCtrlV, Edit::kToggleInsert, Edit::kToggleInsert},
-    {false, key::kEnter, Edit::kLeave, Edit::kLeave, kResultEnter},
-    {false, key::kEsc, Edit::kLeave, Edit::kLeave, kResultEsc},
-    {false, kCtrlE, Edit::kLeave, Edit::kLeave, kResultUp},
-    {false, kCtrlX, Edit::kLeave, Edit::kLeave, -key::kDownCode},
-    {false, kCtrlR, Edit::kLeave, Edit::kLeave, -key::kPgUpCode},
-    {false, kCtrlC, Edit::kLeave, Edit::kLeave, -key::kPgDnCode},
+    {false, key::kEnter, Edit::kLeave, Edit::kLeave},
+    {false, key::kEsc, Edit::kLeave, Edit::kLeave},
+    {false, kCtrlE, Edit::kLeave, Edit::kLeave, key::kUpCode},
+    {false, kCtrlX, Edit::kLeave, Edit::kLeave, key::kDownCode},
+    {false, kCtrlR, Edit::kLeave, Edit::kLeave, key::kPgUpCode},
+    {false, kCtrlC, Edit::kLeave, Edit::kLeave, key::kPgDnCode},
 };
 
-// What the key does, after Ctrl-Q when prefixed; exitCode receives the code of a kLeave.
-Edit Lookup(bool extended, int code, bool prefixed, int& exitCode) {
+// What the key does, after Ctrl-Q when prefixed; leavesAs receives the key a
+// kLeave ends the field as.
+Edit Lookup(const Key& key, bool prefixed, Key& leavesAs) {
+  leavesAs = key;
   for (const Binding& binding : kBindings) {
-    if (binding.extended == extended && binding.code == code) {
-      exitCode = binding.exitCode;
+    if (binding.extended == key.IsExtended() && binding.code == key.Code()) {
+      if (binding.leavesAs != 0) leavesAs = Key::Extended(binding.leavesAs);
       return prefixed ? binding.afterCtrlQ : binding.edit;
     }
   }
-  exitCode = -code;
-  return extended ? Edit::kLeave : Edit::kRefuse;
+  return key.IsExtended() ? Edit::kLeave : Edit::kRefuse;
 }
 
 CursorShape ShapeFor(bool insert) { return insert ? CursorShape::Block : CursorShape::Underline; }
@@ -191,7 +193,7 @@ class OpenField {
 
   // The field's cells, where a click places the cursor.
   ClickTarget Cells() const {
-    return {row_, column_, std::min(column_ + width_ - 1, kColumns), std::string{}};
+    return {row_, column_, std::min(column_ + width_ - 1, kColumns), Key{}};
   }
   // A click in the field: the cursor to that cell, or to the end of the text.
   void ClickAt(int column) { MoveTo(column - column_); }
@@ -262,15 +264,13 @@ int MoveTarget(Edit move, const std::string& buffer, int index, int length) {
 }
 
 // The editor itself: edits buffer (its size is the field's width) in place,
-// starting at the cursor position; length is in and out.
-void LineEditor(Console& console, std::string& buffer, int& length, int mask, bool fillRequired,
-                std::uint8_t attribute, int& result) {
+// starting at the cursor position; length is in and out. Returns the key
+// that ended the field.
+Key LineEditor(Console& console, std::string& buffer, int& length, int mask, bool fillRequired,
+               std::uint8_t attribute) {
   const CursorShape savedShape = console.GetCursorShape();
   const bool wasVisible = console.CursorState().visible;
-  if (buffer.empty()) {
-    result = 0;
-    return;
-  }
+  if (buffer.empty()) return {};
   OpenField field(console, buffer, length, mask, attribute);
   field.Draw();
   field.PlaceCursor();
@@ -278,12 +278,11 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
   console.ShowCursor();
   console.SetCursorShape(ShapeFor(console.InsertState()));
 
-  auto leave = [&](int code) {
+  auto leave = [&] {
     if (fillRequired && !field.Full()) {
       field.Reject();
       return false;
     }
-    result = code;
     console.SetCursorShape(savedShape);
     if (!wasVisible) console.HideCursor();
     return true;
@@ -294,34 +293,32 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
   const std::vector<ClickTarget> clicks = console.WithScreenTargets(cells);
 
   for (;;) {
-    std::string key = console.ReadKey(clicks);
+    Key key = console.ReadKey(clicks);
     bool prefix = false;
-    while (key.size() == 1 && key[0] == kCtrlQ) {
+    while (key == Key(kCtrlQ)) {
       prefix = true;
       key = console.ReadKey(clicks);
     }
-    if (key.empty()) continue;
-    if (key::IsMouse(key)) {
-      field.ClickAt(key::MouseReport(key).column);
+    if (key.Empty()) continue;
+    if (key.IsMouse()) {
+      field.ClickAt(key.Event().column);
       continue;
     }
-    if (key::IsRefused(key)) {
+    if (key.IsRefused()) {
       field.Reject();
       continue;
     }
-    if (key::IsPaste(key)) {
-      field.TypePasted(key::PastedText(key));
+    if (key.IsPaste()) {
+      field.TypePasted(key.Text());
       continue;
     }
 
-    const bool extended = key::IsExtended(key);
-    const auto ch = static_cast<unsigned char>(key[0]);
-    if (!extended && ch >= 32 && ch != kDel) {
-      field.Type(ch);
+    if (key.IsCharacter() && key.Code() >= 32 && key.Code() != kDel) {
+      field.Type(static_cast<unsigned char>(key.Code()));
       continue;
     }
-    int exitCode = 0;
-    const Edit edit = Lookup(extended, extended ? key::ExtendedCode(key) : ch, prefix, exitCode);
+    Key leavesAs;
+    const Edit edit = Lookup(key, prefix, leavesAs);
     switch (edit) {
       case Edit::kRefuse:
         field.Reject();
@@ -347,7 +344,7 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
         field.ToggleInsert();
         break;
       case Edit::kLeave:
-        if (leave(exitCode)) return;
+        if (leave()) return leavesAs;
         break;
     }
   }
@@ -355,14 +352,15 @@ void LineEditor(Console& console, std::string& buffer, int& length, int mask, bo
 
 }  // namespace
 
-void EditField(Console& console, const Field& field, std::string& text, int& result) {
+Key EditField(Console& console, const Field& field, std::string& text) {
   const auto size = static_cast<std::size_t>(std::max(field.width, 0));
   std::string buffer = (text + std::string(size, ' ')).substr(0, size);
   int length = static_cast<int>(std::min(text.size(), size));
   console.MoveCursor(field.row, field.column);
-  LineEditor(console, buffer, length, field.characters, field.fillRequired,
-             field.colour.Attribute(), result);
+  const Key ended = LineEditor(console, buffer, length, field.characters, field.fillRequired,
+                               field.colour.Attribute());
   text = buffer.substr(0, static_cast<std::size_t>(length));
+  return ended;
 }
 
 }  // namespace cnf

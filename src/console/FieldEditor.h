@@ -8,15 +8,6 @@
 
 namespace cnf {
 
-// Exit codes left in the result: 13 Enter, 27 Esc, minus the extended code of
-// any other key that ends a field (-59 F1, -68 F10, -72 Up, -80 Down ...).
-inline constexpr int kResultAccepted = 0;
-inline constexpr int kResultEnter = 13;
-inline constexpr int kResultEsc = 27;
-inline constexpr int kResultF1 = -59;
-inline constexpr int kResultF10 = -68;
-inline constexpr int kResultUp = -72;
-
 // A one-line field: where it stands, how many cells it has, what may be typed.
 struct Field {
   int row = 1;
@@ -28,8 +19,11 @@ struct Field {
 };
 
 // Edits text in the field. On return text holds the edited text (cut to the
-// width) whatever key ended the field, and result holds the exit code.
-void EditField(Console& console, const Field& field, std::string& text, int& result);
+// width) whatever key ended the field. Returns that key: Enter, Esc, any
+// extended key the field has no use for (F1, F10, Up, PgDn ...), or the one a
+// WordStar key stands for (Ctrl-E Up, Ctrl-X Down, Ctrl-R PgUp, Ctrl-C PgDn);
+// no key for a field of no cells.
+Key EditField(Console& console, const Field& field, std::string& text);
 
 // Word stops: a word start is a non-blank preceded by a blank.
 int PreviousWordStart(const std::string& buffer, int index);

@@ -13,13 +13,12 @@ namespace cnf {
 enum class ScreenClicks : bool { kTaken, kIgnored };
 
 // Waits for one key of the allowed set (upper-case letters, possibly the
-// carriage return), refusing every other key with ErrorBuzz. Esc, F1 and F10
-// end the choice whatever the set (keyResult 27, -59, -68, lastKey the key).
-// An accepted key is upper-cased, echoed at the cursor, left in lastKey, and
-// keyResult is 0. On the "YN" + Enter question, Enter answers "Y". A left
-// click on one of targets (or of the screen's) is the key of that target.
-void ChooseKey(Console& console, std::string_view allowed, std::string& lastKey, int& keyResult,
-               std::span<const ClickTarget> targets = {},
-               ScreenClicks screen = ScreenClicks::kTaken);
+// carriage return), refusing every other key with ErrorBuzz, and returns it.
+// Esc, F1 and F10 end the choice whatever the set, and are returned as they
+// are. An accepted key is upper-cased and echoed at the cursor. On the "YN" +
+// Enter question, Enter answers "Y". A left click on one of targets (or of
+// the screen's) is the key of that target.
+Key ChooseKey(Console& console, std::string_view allowed, std::span<const ClickTarget> targets = {},
+              ScreenClicks screen = ScreenClicks::kTaken);
 
 }  // namespace cnf

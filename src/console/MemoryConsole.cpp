@@ -4,19 +4,19 @@
 
 namespace cnf {
 
-void MemoryConsole::Feed(std::vector<std::string> keys) {
+void MemoryConsole::Feed(std::vector<Key> keys) {
   for (auto& key : keys) keys_.push_back(std::move(key));
 }
 
-std::string MemoryConsole::ReadInput() {
+Key MemoryConsole::ReadInput() {
   if (onEveryKey_) onEveryKey_(*this);
   if (keys_.empty()) throw ScriptEnded{};
-  std::string key = std::move(keys_.front());
+  Key key = std::move(keys_.front());
   keys_.pop_front();
   return key;
 }
 
-std::string MemoryConsole::PollInput() {
+Key MemoryConsole::PollInput() {
   if (keys_.empty()) return {};
   return ReadInput();
 }

@@ -17,9 +17,9 @@ class MemoryConsole : public Console {
   struct ScriptEnded {};
 
   MemoryConsole() = default;
-  explicit MemoryConsole(std::vector<std::string> keys) { Feed(std::move(keys)); }
+  explicit MemoryConsole(std::vector<Key> keys) { Feed(std::move(keys)); }
 
-  void Feed(std::vector<std::string> keys);
+  void Feed(std::vector<Key> keys);
   // Called each time a key is about to be read, with the screen as it stands.
   void OnEveryKey(std::function<void(const MemoryConsole&)> check) {
     onEveryKey_ = std::move(check);
@@ -41,11 +41,11 @@ class MemoryConsole : public Console {
   void ClearSounds() { sounds_.clear(); }
 
  protected:
-  std::string ReadInput() override;
-  std::string PollInput() override;
+  Key ReadInput() override;
+  Key PollInput() override;
 
  private:
-  std::deque<std::string> keys_;
+  std::deque<Key> keys_;
   std::vector<std::string> sounds_;
   std::function<void(const MemoryConsole&)> onEveryKey_;
   int presents_ = 0;

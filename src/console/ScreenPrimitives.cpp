@@ -69,7 +69,7 @@ std::vector<ClickTarget> CenteredLineTargets(std::span<const ScreenLine> lines,
   std::vector<ClickTarget> targets;
   for (std::size_t i = 0; i < lines.size() && i < letters.size(); ++i) {
     targets.push_back(TextTarget(lines[i].row, CenterColumn(lines[i].text.size()), lines[i].text,
-                                 std::string(1, letters[i])));
+                                 Key(letters[i])));
   }
   return targets;
 }
@@ -84,8 +84,8 @@ std::vector<ClickTarget> PromptLetterTargets(int row, std::string_view prompt) {
     const char letter = prompt[at];
     const char after = prompt[at + 1];
     if (letter < 'A' || letter > 'Z' || (after != '/' && after != ')')) return {};
-    targets.push_back({row, column + static_cast<int>(at), column + static_cast<int>(at),
-                       std::string(1, letter)});
+    targets.push_back(
+        {row, column + static_cast<int>(at), column + static_cast<int>(at), Key(letter)});
   }
   return targets;
 }

@@ -51,8 +51,7 @@ constexpr NumberQuestion kTabQuestion{.entry = kTabEntry,
 
 AfterSelection ChooseEnvelope(Program& program) {
   DrawChoiceScreen(program.console, kEnvelopeScreen);
-  ChooseKey(program.console, "AB", program.LastKey, program.KeyResult,
-            ChoiceTargets(kEnvelopeScreen));
+  ChooseKey(program, "AB", ChoiceTargets(kEnvelopeScreen));
   if (LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
   if (program.LastKey == "A") {
     AskNumber(program, kTabQuestion);

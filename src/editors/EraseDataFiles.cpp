@@ -71,8 +71,7 @@ bool ShowWarning(Program& program) {
   for (auto line : kWarningLines) CenterText(console, row++, line);
   console.SetColour(colour::kPrompt);
   CenterText(console, 18, kContinuePrompt);
-  ChooseKey(console, "CQ", program.LastKey, program.KeyResult,
-            PromptLetterTargets(18, kContinuePrompt));
+  ChooseKey(program, "CQ", PromptLetterTargets(18, kContinuePrompt));
   return program.LastKey != "Q";
 }
 
@@ -88,7 +87,7 @@ std::optional<std::string> ChooseFile(Program& program) {
   CenterText(console, 14, kWhichPrompt);
   std::vector<ClickTarget> targets = CenteredLineTargets(kFileChoices, "CIQ");
   for (const ClickTarget& letter : PromptLetterTargets(14, kWhichPrompt)) targets.push_back(letter);
-  ChooseKey(console, "CIQ", program.LastKey, program.KeyResult, targets);
+  ChooseKey(program, "CIQ", targets);
   if (program.LastKey == "Q") return std::nullopt;
   CenterText(console, 20, kGoneForever);
   if (program.LastKey == "C") {
@@ -115,7 +114,7 @@ void EraseDataFiles(Program& program) {
   const std::string_view question = name == kCustomerFile  ? kCustomerQuestion
                                     : name == kInvoiceFile ? kInvoiceQuestion
                                                            : std::string_view{};
-  ChooseKey(console, "YN", program.LastKey, program.KeyResult, PromptLetterTargets(18, question));
+  ChooseKey(program, "YN", PromptLetterTargets(18, question));
   if (program.LastKey != "Y") return;
   CenterText(console, 20, kClearResultLine);
 

@@ -30,7 +30,7 @@ bool EditFieldColumn(Program& program, const FieldColumn& fields) {
                       .width = setting.width,
                       .characters = setting.rules.typed,
                       .colour = fields.colour};
-    EditField(program.console, field, text, program.KeyResult);
+    EditField(program, field, text);
     // Texts are never refused: every field of a column takes what it is given.
     entry = StoreField(setting, text).stored.value_or(text);
 

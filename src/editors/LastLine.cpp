@@ -43,7 +43,7 @@ AfterSelection EditLastLine(Program& program) {
                     .width = kLastLine.width,
                     .characters = kLastLine.rules.typed,
                     .colour = colour::kField};
-  EditField(console, field, text, program.KeyResult);
+  EditField(program, field, text);
   // Whatever key ended the field, the line is kept.
   program.settings[kLastLine.entry] = StoreField(kLastLine, text).stored.value_or(text);
   return AfterSelection::kPrintedOutputMenu;

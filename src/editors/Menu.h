@@ -49,17 +49,16 @@ void RunMenu(Program& program, const Menu<Run>& menu) {
   for (const Selection<Run>& selection : menu.selections) {
     letters += selection.letter;
     targets.push_back(
-        TextTarget(selection.line.row, menu.column, selection.line.text, {selection.letter}));
+        TextTarget(selection.line.row, menu.column, selection.line.text, Key(selection.letter)));
   }
   for (;;) {
     program.LastKey.clear();
     menu.draw(program.console);
-    ChooseKey(program.console, letters, program.LastKey, program.KeyResult, targets);
-    if (LeftWithF1OrF10(program)) return;
     // The selection leaves its own last key behind: the choice is the key read here.
-    const std::string choice = program.LastKey;
+    const Key choice = ChooseKey(program, letters, targets);
+    if (LeftWithF1OrF10(program)) return;
     for (const Selection<Run>& selection : menu.selections) {
-      if (choice != std::string(1, selection.letter)) continue;
+      if (choice != Key(selection.letter)) continue;
       if constexpr (std::is_void_v<decltype(selection.run(program))>) {
         selection.run(program);
       } else if (selection.run(program) == AfterSelection::kMainMenu) {

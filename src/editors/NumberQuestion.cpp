@@ -24,7 +24,7 @@ void AskNumber(Program& program, const NumberQuestion& question) {
                       .width = setting.width,
                       .characters = setting.rules.typed,
                       .colour = colour::kPlainField};
-    EditField(console, field, digits, program.KeyResult);
+    EditField(program, field, digits);
     if (question.emptiedWhileAsked) entry = digits;
     StoredValue answer = StoreField(setting, digits);
     if (answer.stored) {

@@ -49,7 +49,7 @@ constexpr NumberQuestion kStartLineQuestion{.entry = kStartLine.entry,
 
 AfterSelection ChoosePaper(Program& program) {
   DrawChoiceScreen(program.console, kPaperScreen);
-  ChooseKey(program.console, "AB", program.LastKey, program.KeyResult, ChoiceTargets(kPaperScreen));
+  ChooseKey(program, "AB", ChoiceTargets(kPaperScreen));
   if (LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
   if (program.LastKey == "A") {
     program.settings[kLetterheadEntry] = kTrue;

@@ -91,7 +91,7 @@ std::vector<ClickTarget> SampleTargets() {
       for (const std::size_t set : {i, i + 3}) {
         const int first = left + (set < 3 ? 0 : kSampleHalfWidth + kSampleGap);
         targets.push_back(
-            {row, first, first + kSampleHalfWidth - 1, std::string{kGraphicsSets[set].letter}});
+            {row, first, first + kSampleHalfWidth - 1, Key(kGraphicsSets[set].letter)});
       }
     }
   }
@@ -141,8 +141,7 @@ void SetUpPrintedOutput(Program& program) { RunMenu(program, kMenu); }
 AfterSelection ChooseGraphics(Program& program) {
   Console& console = program.console;
   DrawExplanation(console);
-  ChooseKey(console, "CQ", program.LastKey, program.KeyResult,
-            PromptLetterTargets(kPromptBoxRow, kContinuePrompt));
+  ChooseKey(program, "CQ", PromptLetterTargets(kPromptBoxRow, kContinuePrompt));
   if (program.LastKey == "Q" || LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
 
   // C and Esc both go on to the choice.
@@ -151,7 +150,7 @@ AfterSelection ChooseGraphics(Program& program) {
   for (const ClickTarget& letter : PromptLetterTargets(kGraphicsPromptRow, kGraphicsPrompt)) {
     targets.push_back(letter);
   }
-  ChooseKey(console, kGraphicsLetters, program.LastKey, program.KeyResult, targets);
+  ChooseKey(program, kGraphicsLetters, targets);
   if (LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
   for (const GraphicsSet& set : kGraphicsSets) {
     if (program.LastKey == std::string{set.letter}) StoreGraphicsSet(program.settings, set);

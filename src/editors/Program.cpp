@@ -1,8 +1,32 @@
 #include "editors/Program.h"
 
-#include "console/FieldEditor.h"
+#include "console/Keys.h"
 
 namespace cnf {
+namespace {
+
+// The code KeyResult holds for the key that ended an input: the one place
+// where keys become these codes.
+int ResultCode(const Key& key) {
+  if (key.IsExtended()) return -key.Code();
+  if (key == key::Enter) return kResultEnter;
+  if (key == key::Esc) return kResultEsc;
+  return kResultAccepted;
+}
+
+}  // namespace
+
+Key ChooseKey(Program& program, std::string_view allowed, std::span<const ClickTarget> targets,
+              ScreenClicks screen) {
+  Key key = cnf::ChooseKey(program.console, allowed, targets, screen);
+  program.LastKey = key.PcText();
+  program.KeyResult = ResultCode(key);
+  return key;
+}
+
+void EditField(Program& program, const Field& field, std::string& text) {
+  program.KeyResult = ResultCode(cnf::EditField(program.console, field, text));
+}
 
 // KeyResult answers for both kinds of input: ChooseKey and EditField leave the
 // same codes for F1 and F10.

@@ -70,7 +70,7 @@ Edited EditEntry(Program& program, int entry, int row) {
                     .width = setting.width,
                     .characters = setting.rules.typed,
                     .colour = colour::kField};
-  EditField(program.console, field, text, program.KeyResult);
+  EditField(program, field, text);
   const StoredValue result = StoreField(setting, text);
   stored = result.stored.value_or(text);
   return {std::move(text), !result.stored};

@@ -37,7 +37,7 @@ void RunTaxRuleScreen(Program& program, const TaxRuleScreen& screen) {
   for (const ClickTarget& letter : PromptLetterTargets(screen.promptRow, kPrompt)) {
     targets.push_back(letter);
   }
-  ChooseKey(console, "AB", program.LastKey, program.KeyResult, targets);
+  ChooseKey(program, "AB", targets);
   if (program.LastKey == "A") program.settings[screen.entry] = kFalse;
   if (program.LastKey == "B") program.settings[screen.entry] = kTrue;
 }

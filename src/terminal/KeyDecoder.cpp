@@ -24,15 +24,15 @@ std::string Csi(std::string_view rest) { return "\x1b[" + std::string(rest); }
 std::string Ss3(std::string_view rest) { return "\x1bO" + std::string(rest); }
 
 // A key's PC extended codes alone and with Shift, Ctrl and Alt.
-struct PcKey {
+struct PcKeyCodes {
   int plain, shift, ctrl, alt;
 };
 
 // F1-F12, then the cursor and editing keys, as Base numbers index them.
-constexpr PcKey FunctionKeyCodes(int n) {  // n = 0 ... 9: F1 ... F10
+constexpr PcKeyCodes FunctionKeyCodes(int n) {  // n = 0 ... 9: F1 ... F10
   return {key::kF1Code + n, key::kShiftF1Code + n, key::kCtrlF1Code + n, key::kAltF1Code + n};
 }
-constexpr std::array<PcKey, 22> kPcKeys = {{
+constexpr std::array<PcKeyCodes, 22> kPcKeys = {{
     FunctionKeyCodes(0),
     FunctionKeyCodes(1),
     FunctionKeyCodes(2),
@@ -81,23 +81,23 @@ constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
 constexpr std::size_t kLongestSequence = 64;
 
 // A PC keyboard gives Alt before Ctrl before Shift; Shift on a cursor key is the plain key.
-std::string PcKeyText(int base, int modifiers) {
-  const PcKey& codes = kPcKeys[static_cast<std::size_t>(base)];
-  if ((modifiers & (kAlt | kMeta)) != 0) return key::Extended(codes.alt);
-  if ((modifiers & kCtrl) != 0) return key::Extended(codes.ctrl);
-  if ((modifiers & kShift) != 0) return key::Extended(codes.shift);
-  return key::Extended(codes.plain);
+Key PcKey(int base, int modifiers) {
+  const PcKeyCodes& codes = kPcKeys[static_cast<std::size_t>(base)];
+  if ((modifiers & (kAlt | kMeta)) != 0) return Key::Extended(codes.alt);
+  if ((modifiers & kCtrl) != 0) return Key::Extended(codes.ctrl);
+  if ((modifiers & kShift) != 0) return Key::Extended(codes.shift);
+  return Key::Extended(codes.plain);
 }
 
 int ModifierBits(int parameter) { return parameter >= 2 ? parameter - 1 : 0; }
 
 // The key with Alt held as well; refused where the PC keyboard has no such key.
-std::string WithAlt(const std::string& key) {
-  if (!key::IsExtended(key)) return key::Refused;
-  const int code = key::ExtendedCode(key);
-  for (const PcKey& codes : kPcKeys) {
+Key WithAlt(const Key& key) {
+  if (!key.IsExtended()) return key::Refused;
+  const int code = key.Code();
+  for (const PcKeyCodes& codes : kPcKeys) {
     if (code == codes.plain || code == codes.shift || code == codes.ctrl || code == codes.alt) {
-      return key::Extended(codes.alt);
+      return Key::Extended(codes.alt);
     }
   }
   return key::Refused;
@@ -165,7 +165,7 @@ std::vector<KeyDecoder::Binding> BuiltInSequences() {
         {Csi("[" + std::string(1, static_cast<char>('A' + n - 1))), key::FunctionKey(n)});
   }
   table.push_back({Ss3("M"), key::Enter});
-  table.push_back({Csi("Z"), key::Extended(key::kShiftTabCode)});
+  table.push_back({Csi("Z"), Key::Extended(key::kShiftTabCode)});
   return table;
 }
 
@@ -184,24 +184,24 @@ std::vector<int> Parameters(std::string_view text) {
 }
 
 // A mouse report in the SGR form ("CSI < button ; column ; row M", m for a
-// release) as a key; empty (dropped) when it is broken.
-std::string SgrMouse(std::string_view parameters, char final) {
+// release) as a key; none (dropped) when it is broken.
+Key SgrMouse(std::string_view parameters, char final) {
   const std::vector<int> values = Parameters(parameters.substr(1));
   if (values.size() != 3) return {};
-  return key::Mouse({values[0], values[1], values[2], final == 'M'});
+  return Key::Mouse({values[0], values[1], values[2], final == 'M'});
 }
 
 // A mouse report in the X10 form: button, column and row, each plus 32.
-std::string X10Mouse(std::string_view bytes) {
+Key X10Mouse(std::string_view bytes) {
   const auto value = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]) - 32; };
   const int button = value(3);
-  return key::Mouse({button, value(4), value(5), button >= 0 && (button & 3) != 3});
+  return Key::Mouse({button, value(4), value(5), button >= 0 && (button & 3) != 3});
 }
 
 // The key of a CSI or SS3 sequence by its parameters and final byte, with
 // xterm's modifier parameter (1 + shift 1, alt 2, ctrl 4, meta 8) and rxvt's
-// modifier finals; empty for a sequence that is no key.
-std::string SequenceKey(bool csi, std::string_view parameters, char final) {
+// modifier finals; none for a sequence that is no key.
+Key SequenceKey(bool csi, std::string_view parameters, char final) {
   const std::vector<int> values = Parameters(parameters);
   if (values.empty()) return {};
   if (final == '~' || final == '^' || final == '$' || final == '@') {
@@ -213,33 +213,33 @@ std::string SequenceKey(bool csi, std::string_view parameters, char final) {
                      : final == '@' ? kCtrl | kShift
                                     : 0;
     const int xterm = values.size() == 2 ? ModifierBits(values[1]) : 0;
-    return PcKeyText(tilde.base, tilde.modifiers | rxvt | xterm);
+    return PcKey(tilde.base, tilde.modifiers | rxvt | xterm);
   }
   if (final >= 'a' && final <= 'd' && parameters.empty()) {
     // rxvt: Shift-arrows as CSI a-d, Ctrl-arrows as SS3 a-d.
     const int base = CursorBase(static_cast<char>(final - 'a' + 'A'));
-    return PcKeyText(base, csi ? kShift : kCtrl);
+    return PcKey(base, csi ? kShift : kCtrl);
   }
   const int base = CursorBase(final);
   if (base == kNoKey) return {};
   const bool functionKey = base < kHome;
-  if (parameters.empty()) return csi && functionKey ? std::string{} : PcKeyText(base, 0);
-  if (csi && values.size() == 2 && values[0] == 1) return PcKeyText(base, ModifierBits(values[1]));
+  if (parameters.empty()) return csi && functionKey ? Key{} : PcKey(base, 0);
+  if (csi && values.size() == 2 && values[0] == 1) return PcKey(base, ModifierBits(values[1]));
   // Older forms: "ESC O 5 D", "ESC O 2 P", and "ESC [ 5 D" of some terminals.
   if (values.size() == 1 && (!csi || !functionKey)) {
-    return PcKeyText(base, ModifierBits(values[0]));
+    return PcKey(base, ModifierBits(values[0]));
   }
   return {};
 }
 
 // The PC's Alt-letter keys: extended codes in keyboard order.
-std::string AltLetter(char letter) {
+Key AltLetter(char letter) {
   constexpr std::pair<std::string_view, int> rows[] = {
       {"QWERTYUIOP", key::kAltQCode}, {"ASDFGHJKL", key::kAltACode}, {"ZXCVBNM", key::kAltZCode}};
   const char upper = AsciiUpper(letter);
   for (const auto& [row, first] : rows) {
     const auto at = row.find(upper);
-    if (at != std::string_view::npos) return key::Extended(first + static_cast<int>(at));
+    if (at != std::string_view::npos) return Key::Extended(first + static_cast<int>(at));
   }
   return key::Refused;
 }
@@ -291,8 +291,8 @@ const std::vector<KeyDecoder::Capability>& KeyDecoder::TerminfoKeys() {
       {"kf8", key::FunctionKey(8)},
       {"kf9", key::FunctionKey(9)},
       {"kf10", key::FunctionKey(10)},
-      {"kf11", key::Extended(key::kF11Code)},
-      {"kf12", key::Extended(key::kF12Code)},
+      {"kf11", Key::Extended(key::kF11Code)},
+      {"kf12", Key::Extended(key::kF12Code)},
       {"kcuu1", key::Up},
       {"kcud1", key::Down},
       {"kcub1", key::Left},
@@ -303,18 +303,18 @@ const std::vector<KeyDecoder::Capability>& KeyDecoder::TerminfoKeys() {
       {"kdch1", key::Delete},
       {"kpp", key::PgUp},
       {"knp", key::PgDn},
-      {"kbs", std::string(1, key::kBackspace)},
-      {"kcbt", key::Extended(key::kShiftTabCode)},
+      {"kbs", key::Backspace},
+      {"kcbt", Key::Extended(key::kShiftTabCode)},
       {"kLFT5", key::CtrlLeft},
       {"kRIT5", key::CtrlRight},
       {"kEND5", key::CtrlEnd},
-      {"kHOM5", key::Extended(key::kCtrlHomeCode)},
-      {"kUP5", key::Extended(key::kCtrlUpCode)},
-      {"kDN5", key::Extended(key::kCtrlDownCode)},
-      {"kPRV5", key::Extended(key::kCtrlPgUpCode)},
-      {"kNXT5", key::Extended(key::kCtrlPgDnCode)},
-      {"kIC5", key::Extended(key::kCtrlInsertCode)},
-      {"kDC5", key::Extended(key::kCtrlDeleteCode)},
+      {"kHOM5", Key::Extended(key::kCtrlHomeCode)},
+      {"kUP5", Key::Extended(key::kCtrlUpCode)},
+      {"kDN5", Key::Extended(key::kCtrlDownCode)},
+      {"kPRV5", Key::Extended(key::kCtrlPgUpCode)},
+      {"kNXT5", Key::Extended(key::kCtrlPgDnCode)},
+      {"kIC5", Key::Extended(key::kCtrlInsertCode)},
+      {"kDC5", Key::Extended(key::kCtrlDeleteCode)},
   };
   return keys;
 }
@@ -371,11 +371,11 @@ void KeyDecoder::Consume(std::size_t length) {
   arrivals_.erase(arrivals_.begin(), arrivals_.begin() + static_cast<std::ptrdiff_t>(length));
 }
 
-std::string KeyDecoder::Next(Clock::time_point now) {
+Key KeyDecoder::Next(Clock::time_point now) {
   for (;;) {
     if (pasting_) {
-      std::string pasted = NextPasted(now);
-      if (pasting_ || !pasted.empty()) return pasted;
+      Key pasted = NextPasted(now);
+      if (pasting_ || !pasted.Empty()) return pasted;
       continue;  // an empty paste: go on with what came after it
     }
     if (pending_.empty()) return {};
@@ -410,14 +410,12 @@ std::string KeyDecoder::Next(Clock::time_point now) {
       lastPasteByte_ = firstArrival;
       continue;
     }
-    if (key::IsMouse(step.key) && SecondOfDoubleClick(key::MouseReport(step.key), firstArrival)) {
-      continue;
-    }
-    if (!step.key.empty()) return step.key;
+    if (step.key.IsMouse() && SecondOfDoubleClick(step.key.Event(), firstArrival)) continue;
+    if (!step.key.Empty()) return step.key;
   }
 }
 
-bool KeyDecoder::SecondOfDoubleClick(const key::MouseEvent& event, Clock::time_point arrived) {
+bool KeyDecoder::SecondOfDoubleClick(const MouseEvent& event, Clock::time_point arrived) {
   if (!event.press) return false;
   const bool second = lastPress_ && lastPress_->button == event.button &&
                       lastPress_->column == event.column && lastPress_->row == event.row &&
@@ -427,7 +425,7 @@ bool KeyDecoder::SecondOfDoubleClick(const key::MouseEvent& event, Clock::time_p
   return second;
 }
 
-std::string KeyDecoder::NextPasted(Clock::time_point now) {
+Key KeyDecoder::NextPasted(Clock::time_point now) {
   const std::size_t end = pending_.find(kPasteEnd);
   const std::size_t take =
       end != std::string::npos ? end : pending_.size() - MarkStartAtEnd(pending_, kPasteEnd);
@@ -445,18 +443,18 @@ std::string KeyDecoder::NextPasted(Clock::time_point now) {
   pasting_ = false;
   const std::string text = PastedCp437(pasted_);
   pasted_.clear();
-  return text.empty() ? std::string{} : key::Paste(text);
+  return text.empty() ? Key{} : Key::Paste(text);
 }
 
 KeyDecoder::Step KeyDecoder::Decode(std::string_view bytes, bool timedOut) const {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   if (lead == kEscByte) return DecodeEscape(bytes, timedOut);
   if (lead == 0) return {1, key::Refused};  // Ctrl-@ has no key text of its own
-  if (lead < 0x80) return {1, std::string(1, static_cast<char>(lead))};
+  if (lead < 0x80) return {1, Key(static_cast<char>(lead))};
   // UTF-8, or Latin-1 where a byte starts no UTF-8 character.
   const Cp437Char ch = TerminalCharToCp437(bytes, !timedOut);
   if (ch.length == 0) return {};
-  return {ch.length, ch.byte < 0 ? key::Refused : std::string(1, static_cast<char>(ch.byte))};
+  return {ch.length, ch.byte < 0 ? key::Refused : Key(static_cast<char>(ch.byte))};
 }
 
 KeyDecoder::Step KeyDecoder::DecodeLateTail(std::string_view bytes, bool timedOut) const {
@@ -467,8 +465,8 @@ KeyDecoder::Step KeyDecoder::DecodeLateTail(std::string_view bytes, bool timedOu
   // "O" and a letter that makes no key is typed as it is.
   const std::size_t introducer = sequence[1] == kEscByte ? 2 : 1;
   const bool csi = sequence.size() > introducer && sequence[introducer] == '[';
-  const bool whole = step.length > std::max<std::size_t>(lateTail_.size(), 2) &&
-                     (csi || !key::IsRefused(step.key));
+  const bool whole =
+      step.length > std::max<std::size_t>(lateTail_.size(), 2) && (csi || !step.key.IsRefused());
   if (whole) return {step.length - lateTail_.size(), {}};
   return Decode(bytes.substr(0, 1), true);
 }
@@ -476,7 +474,7 @@ KeyDecoder::Step KeyDecoder::DecodeLateTail(std::string_view bytes, bool timedOu
 KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut) const {
   // The known sequences, terminfo's and the built-in ones; the longest wins.
   std::size_t known = 0;
-  const std::string* knownKey = nullptr;
+  const Key* knownKey = nullptr;
   bool couldGrow = false;
   for (const Binding& binding : table_) {
     if (bytes.starts_with(binding.bytes)) {
@@ -501,7 +499,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut)
     const Step inner = DecodeEscape(bytes.substr(1), timedOut);
     if (inner.length == 0) return {};
     // A paste mark or a mouse report: Esc, then the paste or the report.
-    if (inner.key.empty() || key::IsMouse(inner.key)) return {1, key::Esc};
+    if (inner.key.Empty() || inner.key.IsMouse()) return {1, key::Esc};
     return {inner.length + 1, WithAlt(inner.key)};
   }
   if (second >= '1' && second <= '9') return {2, key::FunctionKey(second - '0')};  // Alt-digit
@@ -543,25 +541,25 @@ KeyDecoder::Step KeyDecoder::DecodeControlSequence(std::string_view bytes, bool 
   while (csi && at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F) ++at;
   // A mouse report is nothing to refuse, even cut short.
   const bool mouse = csi && parameters.starts_with('<');
-  if (at == bytes.size()) return timedOut ? Step{at, mouse ? std::string{} : key::Refused} : Step{};
+  if (at == bytes.size()) return timedOut ? Step{at, mouse ? Key{} : key::Refused} : Step{};
   const char final = bytes[at];
   if (final < 0x40 || final > 0x7E) {  // broken off by another byte
-    return {at, mouse ? std::string{} : key::Refused};
+    return {at, mouse ? Key{} : key::Refused};
   }
   // By family: answers to the program's queries, paste marks, keys.
   const std::string_view intermediates = bytes.substr(parametersEnd, at - parametersEnd);
   if (csi && IsReport(parameters, intermediates, final)) {
-    return {at + 1, key::Report(bytes.substr(2, at - 1))};
+    return {at + 1, Key::Report(std::string(bytes.substr(2, at - 1)))};
   }
   if (mouse) {
     const bool report = intermediates.empty() && (final == 'M' || final == 'm');
-    return {at + 1, report ? SgrMouse(parameters, final) : std::string{}};
+    return {at + 1, report ? SgrMouse(parameters, final) : Key{}};
   }
   if (!intermediates.empty()) return {at + 1, key::Refused};
   if (csi && final == '~' && parameters == "201") return {at + 1, {}};  // a stray paste end
   if (csi && final == '~' && parameters == "200") return {at + 1, {}};  // Next starts the paste
-  std::string sequenceKey = SequenceKey(csi, parameters, final);
-  return {at + 1, sequenceKey.empty() ? key::Refused : std::move(sequenceKey)};
+  Key sequenceKey = SequenceKey(csi, parameters, final);
+  return {at + 1, sequenceKey.Empty() ? key::Refused : std::move(sequenceKey)};
 }
 
 }  // namespace cnf

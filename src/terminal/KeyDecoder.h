@@ -11,7 +11,7 @@
 
 namespace cnf {
 
-// Turns the bytes a terminal sends into PC key texts (console/Keys.h). It is
+// Turns the bytes a terminal sends into keys (console/Key.h). It is
 // pure: the caller feeds bytes with the time they arrived and asks for keys
 // with the time now; nothing here reads the terminal or a clock.
 class KeyDecoder {
@@ -38,16 +38,16 @@ class KeyDecoder {
   // the default for no value or one that is not a number.
   static std::chrono::milliseconds EscapeWaitFrom(const char* escdelay);
 
-  // A byte sequence and the key text it stands for.
+  // A byte sequence and the key it stands for.
   struct Binding {
     std::string bytes;
-    std::string key;
+    Key key;
   };
 
-  // A terminfo capability that names a key ("kf1", "kLFT5") and its key text.
+  // A terminfo capability that names a key ("kf1", "kLFT5") and its key.
   struct Capability {
     const char* name;
-    std::string key;
+    Key key;
   };
   // The capabilities worth reading from the terminal's terminfo entry.
   static const std::vector<Capability>& TerminfoKeys();
@@ -59,22 +59,22 @@ class KeyDecoder {
                       std::chrono::milliseconds escapeWait = kEscapeWait);
 
   void Feed(std::string_view bytes, Clock::time_point arrived);
-  // The next key text, or the empty text while the bytes so far make no key.
+  // The next key, or no key (Key{}) while the bytes so far make none.
   // Sequences nobody knows are taken whole and given as key::Refused, never
-  // typed as text; a bracketed paste comes as one key::Paste, the terminal's
-  // answers to queries as key::Report, mouse reports (SGR and X10 forms) as
-  // key::Mouse.
-  std::string Next(Clock::time_point now);
+  // typed as text; a bracketed paste comes as one Key::Paste, the terminal's
+  // answers to queries as Key::Report, mouse reports (SGR and X10 forms) as
+  // Key::Mouse.
+  Key Next(Clock::time_point now);
   // When the pending bytes stop waiting for more (ask Next again then), or
   // nothing when no bytes are pending.
   std::optional<Clock::time_point> Deadline() const;
 
  private:
   // One decoding step: the bytes it uses (0 when it needs more) and the key
-  // they make (empty when they are dropped).
+  // they make (none when they are dropped).
   struct Step {
     std::size_t length = 0;
-    std::string key;
+    Key key;
   };
   Step Decode(std::string_view bytes, bool timedOut) const;
   Step DecodeEscape(std::string_view bytes, bool timedOut) const;
@@ -82,8 +82,8 @@ class KeyDecoder {
   Step DecodeLateTail(std::string_view bytes, bool timedOut) const;
   bool LateTailPending() const;
   std::size_t Run() const;
-  std::string NextPasted(Clock::time_point now);
-  bool SecondOfDoubleClick(const key::MouseEvent& event, Clock::time_point arrived);
+  Key NextPasted(Clock::time_point now);
+  bool SecondOfDoubleClick(const MouseEvent& event, Clock::time_point arrived);
   void Consume(std::size_t length);
 
   std::vector<Binding> table_;
@@ -97,7 +97,7 @@ class KeyDecoder {
   bool pasting_ = false;
   std::string pasted_;  // raw bytes of the paste so far, at most kPasteLimit
   Clock::time_point lastPasteByte_{};
-  std::optional<key::MouseEvent> lastPress_;
+  std::optional<MouseEvent> lastPress_;
   Clock::time_point lastPressAt_{};
 };
 

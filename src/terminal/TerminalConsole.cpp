@@ -28,10 +28,10 @@ namespace cnf {
 namespace {
 
 // The key that asks for the whole screen to be drawn again (Ctrl-L).
-constexpr std::string_view kRepaintKey = "\x0c";
+const Key kRepaintKey('\x0c');
 // The key that leaves while the terminal is too small to show the screen (Ctrl-C):
 // a terminal that cannot grow (a serial terminal of 24 rows) must not trap anyone.
-constexpr std::string_view kLeaveKey = "\x03";
+const Key kLeaveKey('\x03');
 constexpr std::string_view kLeftTooSmall =
     "cnf-qx21: left with Ctrl-C while the terminal was smaller than 80 x 25; nothing was "
     "saved\n";
@@ -62,11 +62,11 @@ struct TerminalConsole::State {
   int terminfoLines = -1;  // the size terminfo gives, for a terminal whose kernel gives none
   int terminfoColumns = -1;
   bool bellPending = false;
-  std::string lookahead;  // a key decoded early, to know whether more keys wait
+  Key lookahead;  // a key decoded early, to know whether more keys wait
 
-  std::string NextKey(const Surface& surface, const Cursor& cursor, bool wait);
-  std::string TakeKey();
-  void TakeReport(const std::string& report);
+  Key NextKey(const Surface& surface, const Cursor& cursor, bool wait);
+  Key TakeKey();
+  void TakeReport(const Key& report);
   void AwaitAnswers();
   bool KeyWaiting();
   void ReadInput();
@@ -79,12 +79,12 @@ struct TerminalConsole::State {
 
 // The next decoded key the screen may act on: Ctrl-L is answered here, and
 // keys typed while the screen is not shown (terminal too small) are dropped.
-std::string TerminalConsole::State::TakeKey() {
-  if (!lookahead.empty()) return std::exchange(lookahead, {});
+Key TerminalConsole::State::TakeKey() {
+  if (!lookahead.Empty()) return std::exchange(lookahead, {});
   for (;;) {
-    std::string key = decoder.Next(Clock::now());
-    if (key.empty()) return key;
-    if (key::IsReport(key)) {
+    Key key = decoder.Next(Clock::now());
+    if (key.Empty()) return key;
+    if (key.IsReport()) {
       TakeReport(key);
     } else if (key == kRepaintKey) {
       Repaint();
@@ -101,16 +101,16 @@ std::string TerminalConsole::State::TakeKey() {
 }
 
 // An answer of the terminal: what a way out puts back may change with it.
-void TerminalConsole::State::TakeReport(const std::string& report) {
-  if (modes.Take(key::ReportText(report))) tty::SetRestoreBytes(renderer->Finish() + modes.Off());
+void TerminalConsole::State::TakeReport(const Key& report) {
+  if (modes.Take(report.Text())) tty::SetRestoreBytes(renderer->Finish() + modes.Off());
 }
 
 // Before the terminal is given back, the answers still due are read, so that
 // none reaches the shell or QX as typed keys; keys typed meanwhile are dropped.
 void TerminalConsole::State::AwaitAnswers() {
   while (modes.Awaiting()) {
-    for (std::string key; !(key = decoder.Next(Clock::now())).empty();) {
-      if (key::IsReport(key)) TakeReport(key);
+    for (Key key; !(key = decoder.Next(Clock::now())).Empty();) {
+      if (key.IsReport()) TakeReport(key);
     }
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(askedAt + kAnswerWait - Clock::now());
@@ -128,13 +128,13 @@ void TerminalConsole::State::AwaitAnswers() {
 
 // Whether a key is typed ahead, already read or waiting on the terminal.
 bool TerminalConsole::State::KeyWaiting() {
-  if (lookahead.empty()) lookahead = TakeKey();
-  if (lookahead.empty()) {
+  if (lookahead.Empty()) lookahead = TakeKey();
+  if (lookahead.Empty()) {
     struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
     if (::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadInput();
     lookahead = TakeKey();
   }
-  return !lookahead.empty();
+  return !lookahead.Empty();
 }
 
 void TerminalConsole::State::ReadInput() {
@@ -147,12 +147,11 @@ void TerminalConsole::State::ReadInput() {
   }
 }
 
-std::string TerminalConsole::State::NextKey(const Surface& surface, const Cursor& cursor,
-                                            bool wait) {
+Key TerminalConsole::State::NextKey(const Surface& surface, const Cursor& cursor, bool wait) {
   if (!open) return {};
   for (;;) {
-    std::string key = TakeKey();
-    if (!key.empty()) return key;
+    Key key = TakeKey();
+    if (!key.Empty()) return key;
     Render(surface, cursor);
 
     int timeout = wait ? -1 : 0;
@@ -275,8 +274,8 @@ void TerminalConsole::Restore() {
   s.signals.Stop();
 }
 
-std::string TerminalConsole::ReadInput() { return state_->NextKey(surface_, cursor_, true); }
-std::string TerminalConsole::PollInput() { return state_->NextKey(surface_, cursor_, false); }
+Key TerminalConsole::ReadInput() { return state_->NextKey(surface_, cursor_, true); }
+Key TerminalConsole::PollInput() { return state_->NextKey(surface_, cursor_, false); }
 
 void TerminalConsole::Present() {
   if (state_->open) state_->Render(surface_, cursor_);

@@ -8,9 +8,9 @@
 
 namespace cnf {
 
-// The console on a real terminal: raw mode, signals, resize, keys read and
-// decoded into PC key texts, and the renderer's bytes written out before a key
-// is awaited and whenever the program presents the screen.
+// The console on a real terminal: raw mode, signals, resize, the terminal's
+// bytes read and decoded into keys, and the renderer's bytes written out
+// before a key is awaited and whenever the program presents the screen.
 class TerminalConsole : public Console {
  public:
   // Takes over the terminal on standard input and output; fails when there is
@@ -26,8 +26,8 @@ class TerminalConsole : public Console {
   void Tone(int hertz, int ticks) override;
 
  protected:
-  std::string ReadInput() override;
-  std::string PollInput() override;
+  Key ReadInput() override;
+  Key PollInput() override;
 
  private:
   TerminalConsole();

@@ -24,7 +24,7 @@ class TerminalModes {
   // Every mode as it was found; off where the terminal did not say.
   std::string Off() const;
 
-  // Takes one of the terminal's answers (the text of a key::Report); true when
+  // Takes one of the terminal's answers (the body of a Key::Report); true when
   // it was one to the questions asked here.
   bool Take(std::string_view report);
   // Questions were asked and their answers are not all in yet.

@@ -42,7 +42,7 @@ std::string MenuShowingThrough(const Surface& menu, const Surface& notice, int& 
 TEST(FailureNotice, CoversEveryCharacterOfTheMainMenuBehindIt) {
   struct Raised {
     const char* what;
-    std::vector<std::string> keys;
+    std::vector<Key> keys;
     void (*arrange)(TestProgram&);
   };
   const Raised notices[] = {

@@ -117,28 +117,28 @@ struct Journey {
 // A mouse word: "@9,20" a left click (press and release, as terminals send
 // them) on row 9, column 20; "right@9,20" the right button's; "wheel@9,20"
 // the wheel turned there. Nothing for any other word.
-std::vector<std::string> MouseWord(const std::string& word) {
+std::vector<Key> MouseWord(const std::string& word) {
   const auto at = word.find('@');
   if (at == std::string::npos) return {};
   const std::string button = word.substr(0, at);
   const int row = std::stoi(word.substr(at + 1));
   const int column = std::stoi(word.substr(word.find(',', at) + 1));
-  if (button == "wheel") return {key::Mouse({64, column, row, true})};
+  if (button == "wheel") return {Key::Mouse({64, column, row, true})};
   const int number = button == "right" ? 2 : 0;
-  return {key::Mouse({number, column, row, true}), key::Mouse({number, column, row, false})};
+  return {Key::Mouse({number, column, row, true}), Key::Mouse({number, column, row, false})};
 }
 
 // A script's words: Enter, Esc, F1, F10, Up, Down, Home, CtrlEnd, and Refused
 // (a key the terminal sent that the program has no use for) are keys; mouse
 // words (MouseWord) are clicks; any other word is typed character by
 // character. "Enter*11" repeats a key.
-std::vector<std::string> Script(std::string_view script) {
-  const std::pair<std::string_view, std::string> named[] = {
+std::vector<Key> Script(std::string_view script) {
+  const std::pair<std::string_view, Key> named[] = {
       {"Enter", key::Enter}, {"Esc", key::Esc},         {"F1", key::F1},
       {"F10", key::F10},     {"Up", key::Up},           {"Down", key::Down},
       {"Home", key::Home},   {"CtrlEnd", key::CtrlEnd}, {"Refused", key::Refused},
   };
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   std::istringstream words{std::string(script)};
   for (std::string word; words >> word;) {
     int times = 1;
@@ -153,10 +153,10 @@ std::vector<std::string> Script(std::string_view script) {
         isKey = true;
       }
     }
-    const std::vector<std::string> mouse = MouseWord(word);
+    const std::vector<Key> mouse = MouseWord(word);
     keys.insert(keys.end(), mouse.begin(), mouse.end());
     if (!isKey && mouse.empty()) {
-      for (char ch : word) keys.emplace_back(1, ch);
+      for (char ch : word) keys.emplace_back(ch);
     }
   }
   return keys;

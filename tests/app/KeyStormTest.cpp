@@ -22,27 +22,27 @@ using test::TestProgram;
 
 // Keys drawn with weights that reach every screen: the letters of the menus and
 // questions often, every other kind of key now and then.
-std::vector<std::string> RandomKeys(std::uint32_t seed, int count) {
+std::vector<Key> RandomKeys(std::uint32_t seed, int count) {
   std::mt19937 random(seed);
   const std::string letters = "CDELNPRSTFGHABQIYcdelnpstfghabqiy";
   const std::string printable = "0123456789.-, /%xyzXYZ'\"&#";
-  const std::vector<std::string> extended = {
+  const std::vector<Key> extended = {
       key::F1,   key::FunctionKey(2), key::FunctionKey(5), key::Up,
       key::Down, key::Left,           key::Right,          key::Home,
       key::End,  key::Insert,         key::Delete,         key::PgUp,
       key::PgDn, key::CtrlLeft,       key::CtrlRight,      key::CtrlEnd};
   std::discrete_distribution<int> kind({34, 18, 16, 12, 6, 5, 5, 4, 1});
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   auto pick = [&random](const auto& from) {
     return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
   };
   while (static_cast<int>(keys.size()) < count) {
     switch (kind(random)) {
       case 0:
-        keys.emplace_back(1, pick(letters));
+        keys.emplace_back(pick(letters));
         break;
       case 1:
-        keys.emplace_back(1, pick(printable));
+        keys.emplace_back(pick(printable));
         break;
       case 2:
         keys.push_back(pick(extended));
@@ -54,11 +54,10 @@ std::vector<std::string> RandomKeys(std::uint32_t seed, int count) {
         keys.push_back(key::Esc);
         break;
       case 5:
-        keys.emplace_back(1, static_cast<char>(std::uniform_int_distribution<int>(1, 31)(random)));
+        keys.emplace_back(static_cast<char>(std::uniform_int_distribution<int>(1, 31)(random)));
         break;
       case 6:
-        keys.emplace_back(1,
-                          static_cast<char>(std::uniform_int_distribution<int>(127, 255)(random)));
+        keys.emplace_back(static_cast<char>(std::uniform_int_distribution<int>(127, 255)(random)));
         break;
       case 7:
         keys.push_back(key::F1);

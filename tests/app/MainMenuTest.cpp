@@ -20,7 +20,7 @@ using test::TestProgram;
 
 class MainMenuTest : public ::testing::Test {
  protected:
-  bool Run(std::vector<std::string> keys) { return test::RunMainMenu(t, std::move(keys), &state); }
+  bool Run(std::vector<Key> keys) { return test::RunMainMenu(t, std::move(keys), &state); }
 
   test::TempFolder folder;
   TestProgram t;
@@ -125,7 +125,7 @@ TEST_F(MainMenuTest, FullDiskKeepsTheOldFileAndF10WorksOnceThereIsRoom) {
 TEST_F(MainMenuTest, ResetDeletesTheFileWaitsForAKeyAndStartsWithoutSaving) {
   test::WriteBytes("QX.CNF", FormatSettings(t.settings()));
   t.settings()[1] = "Unsaved";
-  t.console.Feed({"r"});
+  t.console.Feed({Key('r')});
   EXPECT_THROW(MainMenu(t.program), MemoryConsole::ScriptEnded) << "waits for a key";
   EXPECT_FALSE(std::filesystem::exists("QX.CNF")) << "deleted before the message";
   EXPECT_EQ(t.Text(7, 10, 62), " ALL SETTINGS HAVE BEEN RESET TO THE ORIGINAL DEFAULT SETTING ");
@@ -178,11 +178,11 @@ TEST_F(MainMenuTest, ResetWithoutASettingsFileStillResets) {
 
 TEST_F(MainMenuTest, LettersInEitherCaseOpenTheirScreens) {
   // Every selection returns to a freshly drawn menu; the script's last key proves we are back.
-  for (const std::string letter : {"c", "D", "e", "L", "n", "P", "s", "T"}) {
+  for (const char letter : {'c', 'D', 'e', 'L', 'n', 'P', 's', 'T'}) {
     TestProgram fresh;
-    fresh.console.Feed({letter});
-    fresh.console.Feed(std::vector<std::string>(40, key::F1));
-    fresh.console.Feed(std::vector<std::string>(40, key::Esc));
+    fresh.console.Feed({Key(letter)});
+    fresh.console.Feed(std::vector<Key>(40, key::F1));
+    fresh.console.Feed(std::vector<Key>(40, key::Esc));
     EXPECT_THROW(MainMenu(fresh.program), MemoryConsole::ScriptEnded) << letter;
     EXPECT_EQ(fresh.Text(4, 21, 39), " C O N F I G U R E   O R V O   M A X I ") << letter;
   }
@@ -200,7 +200,7 @@ TEST_F(MainMenuTest, EachLetterInEitherCaseOpensItsOwnScreen) {
   for (const auto& [letter, marker] : screens) {
     for (const char typed : {letter, static_cast<char>(letter - 'A' + 'a')}) {
       TestProgram fresh;
-      fresh.console.Feed({std::string(1, typed)});
+      fresh.console.Feed({Key(typed)});
       EXPECT_THROW(MainMenu(fresh.program), MemoryConsole::ScriptEnded) << typed;
       const std::string screen = fresh.console.Screen().Dump();
       EXPECT_NE(screen.find(marker), std::string::npos) << typed << "\n" << screen;

@@ -11,8 +11,7 @@ namespace cnf::test {
 
 // Runs the main menu of t with keys until the script ends; true when the
 // invoicing program was started, its settings state then left in state.
-inline bool RunMainMenu(TestProgram& t, std::vector<std::string> keys,
-                        std::string* state = nullptr) {
+inline bool RunMainMenu(TestProgram& t, std::vector<Key> keys, std::string* state = nullptr) {
   t.console.Feed(std::move(keys));
   try {
     MainMenu(t.program);

@@ -32,7 +32,7 @@ class SaveWhenTheFileChanged : public ::testing::Test {
     t.program.settingsOnDisk = seen;
     t.settings()[12] = "1000";  // this session's edit
   }
-  bool Run(std::vector<std::string> keys) { return test::RunMainMenu(t, std::move(keys)); }
+  bool Run(std::vector<Key> keys) { return test::RunMainMenu(t, std::move(keys)); }
   // What another session saved meanwhile.
   std::string OtherSessionSaves() {
     SettingsTable other;
@@ -60,8 +60,7 @@ TEST_F(SaveWhenTheFileChanged, UnchangedFileIsSavedWithoutAQuestion) {
 // Y at a second F10 overwrites.
 TEST_F(SaveWhenTheFileChanged, ChangedFileIsOverwrittenOnlyAfterYes) {
   const std::string theirs = OtherSessionSaves();
-  for (const std::string& key :
-       {std::string("n"), std::string(key::Enter), std::string(key::F10)}) {
+  for (const Key& key : {Key('n'), key::Enter, key::F10}) {
     EXPECT_FALSE(Run(Keys().Press(key::F10).Press(key)));
     EXPECT_EQ(ReadBytes("QX.CNF"), theirs);
     EXPECT_EQ(t.Text(20, 22, 39), " Enter '1st LETTER' Of Your Selection: ") << "back at the menu";

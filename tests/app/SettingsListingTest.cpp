@@ -95,7 +95,7 @@ TEST(SettingsListingPage, TrimsOnlyWhereTheLineSaysSo) {
 }
 
 TEST(PrintSettingsList, EveryAnswerPrintsTheCurrentSettings) {
-  const std::vector<std::string> answers = {"Y", "n", key::Enter, key::Esc, key::F1, key::F10};
+  const std::vector<Key> answers = {Key('Y'), Key('n'), key::Enter, key::Esc, key::F1, key::F10};
   for (const auto& answer : answers) {
     SCOPED_TRACE(testing::PrintToString(answer));
     TestProgram t(Keys().Type("x").Press(answer));

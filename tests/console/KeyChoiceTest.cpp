@@ -13,9 +13,9 @@ using test::Keys;
 struct ChoiceCase {
   const char* name;
   std::string allowed;
-  std::vector<std::string> keys;
-  std::string lastKey;
-  int result;
+  std::vector<Key> keys;
+  Key lastKey;
+  int result;  // the shared state's KeyResult
   int tones;
   std::string echo;  // what stands at the cursor's start position afterwards
 };
@@ -24,15 +24,17 @@ void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyChoiceTable : public ::testing::TestWithParam<ChoiceCase> {};
 
+// Through the shared state's key choice, which leaves the key's PC text in
+// LastKey and how the choice ended in KeyResult.
 TEST_P(KeyChoiceTable, Chooses) {
   const ChoiceCase& c = GetParam();
-  MemoryConsole console(c.keys);
+  test::TestProgram t(c.keys);
+  MemoryConsole& console = t.console;
   console.MoveCursor(20, 61, true);
-  std::string lastKey;
-  int result = 99;
-  ChooseKey(console, c.allowed, lastKey, result);
-  EXPECT_EQ(lastKey, c.lastKey);
-  EXPECT_EQ(result, c.result);
+  t.program.KeyResult = 99;
+  EXPECT_EQ(ChooseKey(t.program, c.allowed), c.lastKey);
+  EXPECT_EQ(t.program.LastKey, c.lastKey.PcText());
+  EXPECT_EQ(t.program.KeyResult, c.result);
   EXPECT_EQ(console.Tones(), c.tones);
   EXPECT_EQ(console.Screen().RowText(20).substr(60, 1), c.echo.empty() ? " " : c.echo);
   EXPECT_EQ(console.CursorState().column, 61 + static_cast<int>(c.echo.size()));
@@ -42,34 +44,35 @@ TEST_P(KeyChoiceTable, Chooses) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyChoiceTable,
     ::testing::Values(
-        ChoiceCase{"LowerCaseIsUpperCased", "CDELNPRST", Keys().Type("c"), "C", 0, 0, "C"},
+        ChoiceCase{"LowerCaseIsUpperCased", "CDELNPRST", Keys().Type("c"), Key('C'), 0, 0, "C"},
         ChoiceCase{"RefusedKeysBuzz", "CDELNPRST",
-                   Keys().Type("1x").Press(key::Up).Press(key::FunctionKey(2)).Type("n"), "N", 0, 4,
-                   "N"},
+                   Keys().Type("1x").Press(key::Up).Press(key::FunctionKey(2)).Type("n"), Key('N'),
+                   0, 4, "N"},
         ChoiceCase{"EscEndsWithoutEcho", "AB", Keys().Press(key::Esc), key::Esc, 27, 0, ""},
         ChoiceCase{"F1EndsWithoutEcho", "AB", Keys().Press(key::F1), key::F1, -59, 0, ""},
         ChoiceCase{"F10EndsWithoutEcho", "AB", Keys().Press(key::F10), key::F10, -68, 0, ""},
-        ChoiceCase{"EnterMeansYes", "YN\r", Keys().Press(key::Enter), "Y", 0, 0, "Y"},
-        ChoiceCase{"EnterRefusedOnPlainYN", "YN", Keys().Press(key::Enter).Type("n"), "N", 0, 1,
-                   "N"},
-        ChoiceCase{"CtrlLeftIsNotALetter", "CDELNPRST", Keys().Press(key::CtrlLeft).Type("s"), "S",
-                   0, 1, "S"},
+        ChoiceCase{"EnterMeansYes", "YN\r", Keys().Press(key::Enter), Key('Y'), 0, 0, "Y"},
+        ChoiceCase{"EnterRefusedOnPlainYN", "YN", Keys().Press(key::Enter).Type("n"), Key('N'), 0,
+                   1, "N"},
+        ChoiceCase{"CtrlLeftIsNotALetter", "CDELNPRST", Keys().Press(key::CtrlLeft).Type("s"),
+                   Key('S'), 0, 1, "S"},
         ChoiceCase{"F11AndShiftF1Buzz", "CDELNPRST",
-                   Keys().Press(key::Extended(133)).Press(key::Extended(84)).Type("s"), "S", 0, 2,
-                   "S"},
-        ChoiceCase{"RefusedKeyBuzzes", "AB", Keys().Press(key::Refused).Type("a"), "A", 0, 1, "A"},
+                   Keys().Press(Key::Extended(133)).Press(Key::Extended(84)).Type("s"), Key('S'), 0,
+                   2, "S"},
+        ChoiceCase{"RefusedKeyBuzzes", "AB", Keys().Press(key::Refused).Type("a"), Key('A'), 0, 1,
+                   "A"},
         ChoiceCase{"PasteIsNoAnswer", "CDELNPRST",
-                   Keys().Press(key::Paste("R")).Press(key::Paste("c\r")).Type("d"), "D", 0, 2,
+                   Keys().Press(Key::Paste("R")).Press(Key::Paste("c\r")).Type("d"), Key('D'), 0, 2,
                    "D"},
-        ChoiceCase{"PastedEnterIsNoYes", "YN\r", Keys().Press(key::Paste("\r\r")).Type("n"), "N", 0,
-                   1, "N"}),
+        ChoiceCase{"PastedEnterIsNoYes", "YN\r", Keys().Press(Key::Paste("\r\r")).Type("n"),
+                   Key('N'), 0, 1, "N"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct ClickCase {
   const char* name;
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   ScreenClicks screen;
-  std::string lastKey;
+  Key lastKey;
   int tones;
 };
 
@@ -86,11 +89,8 @@ TEST_P(ClicksAtAQuestion, AreTheTargetsKeys) {
   MemoryConsole console(c.keys);
   const ClickTarget footer[] = {{25, 2, 19, key::F1}};
   console.AddScreenTargets(footer);
-  const ClickTarget targets[] = {{10, 5, 9, "A"}, {12, 5, 9, "Z"}};
-  std::string lastKey;
-  int result = 99;
-  ChooseKey(console, "AB", lastKey, result, targets, c.screen);
-  EXPECT_EQ(lastKey, c.lastKey);
+  const ClickTarget targets[] = {{10, 5, 9, Key('A')}, {12, 5, 9, Key('Z')}};
+  EXPECT_EQ(ChooseKey(console, "AB", targets, c.screen), c.lastKey);
   EXPECT_EQ(console.Tones(), c.tones);
   EXPECT_EQ(console.Bells(), 0);
   EXPECT_TRUE(console.ScriptDone());
@@ -99,32 +99,32 @@ TEST_P(ClicksAtAQuestion, AreTheTargetsKeys) {
 INSTANTIATE_TEST_SUITE_P(
     Mouse, ClicksAtAQuestion,
     ::testing::Values(ClickCase{"LeftPressOnTheTarget", Keys().Press(key::Click(10, 5)),
-                                ScreenClicks::kTaken, "A", 0},
+                                ScreenClicks::kTaken, Key('A'), 0},
                       ClickCase{"LastCellOfTheTarget", Keys().Press(key::Click(10, 9)),
-                                ScreenClicks::kTaken, "A", 0},
-                      ClickCase{"WithCtrlHeld", Keys().Press(key::Mouse({16, 7, 10, true})),
-                                ScreenClicks::kTaken, "A", 0},
+                                ScreenClicks::kTaken, Key('A'), 0},
+                      ClickCase{"WithCtrlHeld", Keys().Press(Key::Mouse({16, 7, 10, true})),
+                                ScreenClicks::kTaken, Key('A'), 0},
                       ClickCase{"OtherReportsAreDropped",
                                 Keys()
                                     .Press(key::Click(10, 4))
                                     .Press(key::Click(10, 10))
                                     .Press(key::Click(11, 5))
-                                    .Press(key::Mouse({0, 5, 10, false}))
-                                    .Press(key::Mouse({1, 5, 10, true}))
-                                    .Press(key::Mouse({2, 5, 10, true}))
-                                    .Press(key::Mouse({32, 5, 10, true}))
-                                    .Press(key::Mouse({64, 5, 10, true}))
-                                    .Press(key::Mouse({65, 5, 10, true}))
+                                    .Press(Key::Mouse({0, 5, 10, false}))
+                                    .Press(Key::Mouse({1, 5, 10, true}))
+                                    .Press(Key::Mouse({2, 5, 10, true}))
+                                    .Press(Key::Mouse({32, 5, 10, true}))
+                                    .Press(Key::Mouse({64, 5, 10, true}))
+                                    .Press(Key::Mouse({65, 5, 10, true}))
                                     .Type("b"),
-                                ScreenClicks::kTaken, "B", 0},
+                                ScreenClicks::kTaken, Key('B'), 0},
                       ClickCase{"ATargetIsRefusedAsItsKey",
                                 Keys().Press(key::Click(12, 5)).Type("a"), ScreenClicks::kTaken,
-                                "A", 1},
+                                Key('A'), 1},
                       ClickCase{"TheScreensTarget", Keys().Press(key::Click(25, 2)),
                                 ScreenClicks::kTaken, key::F1, 0},
                       ClickCase{"OverAnotherScreenItsTargetsAreNot",
                                 Keys().Press(key::Click(25, 2)).Press(key::Click(10, 5)),
-                                ScreenClicks::kIgnored, "A", 0}),
+                                ScreenClicks::kIgnored, Key('A'), 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -20,7 +20,7 @@ using test::TempFolder;
 using test::TestProgram;
 using test::WriteBytes;
 
-const std::string kAnyKey = key::FunctionKey(2);
+const Key kAnyKey = key::FunctionKey(2);
 
 // Row 20 as it must read: blanks with text from column on.
 std::string RowWith(int column, const std::string& text) {
@@ -31,7 +31,7 @@ std::string RowWith(int column, const std::string& text) {
 
 struct EraseCase {
   const char* name;
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   std::string filesAfter;  // both data files exist before
   std::string row20;       // empty: not checked
   int bells;

@@ -65,7 +65,7 @@ TEST(EditFooter, ShowsItsOwnTitleAndLines) {
 
 struct LinesCase {
   const char* name;
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   std::map<int, std::string> appended;  // line number -> text added at its end
   int tones = 0;
 };
@@ -181,7 +181,7 @@ TEST(EditLastLine, DrawsTheExplanationAndOpensTheFullField) {
 
 struct LastLineCase {
   const char* name;
-  std::string endKey;
+  Key endKey;
 };
 
 void PrintTo(const LastLineCase& c, std::ostream* os) { *os << c.name; }

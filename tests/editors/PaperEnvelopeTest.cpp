@@ -70,7 +70,7 @@ TEST(ChoosePaper, RefusedStartLineIsAskedAgainWithAnEmptyField) {
 
 struct PaperCase {
   const char* name;
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   std::string letterhead;  // entry 31
   std::string startLine;   // entry 32
   AfterSelection ends;
@@ -165,7 +165,7 @@ TEST(ChooseEnvelope, RefusedTabLeavesTheEntryAndEmptiesTheField) {
 
 struct EnvelopeCase {
   const char* name;
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   std::string tab;  // entry 33
   AfterSelection ends;
   int tones = 0;

@@ -48,7 +48,7 @@ TEST(PrintedOutputMenu, DrawsSixSelectionsAndWaitsAfterThePrompt) {
 
 struct MenuCase {
   const char* name;
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   std::map<int, std::string> changed;  // entries the path writes
   bool endsAtMenu;                     // the printed-output menu was the last screen drawn
   int tones = 0;
@@ -195,7 +195,7 @@ TEST(ChooseGraphics, ChoiceScreenShowsEverySetAsASample) {
 
 struct GraphicsCase {
   const char* name;
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   std::string set;     // entries 16, 17, 18 afterwards; "###" when unchanged
   bool reachedChoice;  // the choice screen was drawn
   int tones = 0;

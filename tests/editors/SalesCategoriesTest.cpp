@@ -11,7 +11,7 @@ using test::ExpectSpans;
 using test::Keys;
 using test::Span;
 
-const std::string kBackspace(1, key::kBackspace);
+const Key kBackspace = key::Backspace;
 
 TEST(SalesCategoriesScreen, DrawsLabelsAndNamesWithoutTrailingBlanks) {
   test::TestProgram t(Keys().Press(key::F1));
@@ -60,7 +60,7 @@ TEST(SalesCategoriesScreen, CompletedPassPadsEveryNameToElevenCharacters) {
   EXPECT_TRUE(t.console.ScriptDone());
 }
 
-class SalesCategoriesLeaving : public ::testing::TestWithParam<std::string> {};
+class SalesCategoriesLeaving : public ::testing::TestWithParam<Key> {};
 
 TEST_P(SalesCategoriesLeaving, KeepsEditsSoFarWithoutPadding) {
   test::TestProgram t(Keys()
@@ -77,7 +77,7 @@ TEST_P(SalesCategoriesLeaving, KeepsEditsSoFarWithoutPadding) {
   EXPECT_EQ(t.settings()[5], "Misc");
   EXPECT_EQ(t.settings()[7], "Short");
   EXPECT_EQ(t.settings()[9], "A name far ") << "cut as the screen opens";
-  EXPECT_EQ(t.program.KeyResult, key::ExtendedCode(GetParam()) * -1);
+  EXPECT_EQ(t.program.KeyResult, GetParam().Code() * -1);
   EXPECT_TRUE(t.console.ScriptDone());
 }
 

@@ -11,13 +11,13 @@ using test::ExpectSpans;
 using test::Keys;
 using test::Span;
 
-const std::string kBackspace(1, key::kBackspace);
+const Key kBackspace = key::Backspace;
 
 // Appends the keys that empty the open field.
 Keys& Clear(Keys& keys) { return keys.Press(key::Home).Press(key::CtrlEnd); }
 Keys Clear(Keys&& keys) { return Clear(keys); }
 
-const std::string kEnter = key::Enter;
+const Key kEnter = key::Enter;
 
 TEST(StartingNumbersScreen, DrawsLabelsCurrentValuesAndTheFirstHint) {
   test::TestProgram t(Keys().Press(key::F1));
@@ -85,7 +85,7 @@ TEST(StartingNumbersScreen, ZeroCopiesAndAnEmptyRateAreReplacedAndTheRateShown) 
 struct NumbersCase {
   const char* name;
   std::vector<std::pair<int, std::string>> preset;
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   std::string customer, invoice, copies, rate;  // entries 12, 13, 19, 30 afterwards
   int tones;
 };

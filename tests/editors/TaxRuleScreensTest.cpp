@@ -16,7 +16,7 @@ struct RuleCase {
   void (*screen)(Program&);
   int entry;
   std::string before;
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   std::string after;
   int tones;
 };

@@ -58,7 +58,7 @@ TEST(TermsScreen, CompletedPassUpperCasesAndPadsEveryTerm) {
   EXPECT_TRUE(t.console.ScriptDone());
 }
 
-class TermsLeaving : public ::testing::TestWithParam<std::string> {};
+class TermsLeaving : public ::testing::TestWithParam<Key> {};
 
 TEST_P(TermsLeaving, KeepsLowerCaseWithoutPadding) {
   test::TestProgram t(Keys()

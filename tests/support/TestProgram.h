@@ -44,30 +44,28 @@ class FakePlatform : public Platform {
   std::string today = "12-12-2026";
 };
 
-// A key script: typed text becomes one key per character; key texts
-// (key::F1, key::Up ...) stay whole.
+// A key script: typed text becomes one key per character; other keys
+// (key::F1, key::Up, Key('\x05') ...) are pressed.
 class Keys {
  public:
   Keys& Type(std::string_view text) {
-    for (char ch : text) keys_.emplace_back(1, ch);
+    for (char ch : text) keys_.emplace_back(ch);
     return *this;
   }
-  Keys& Press(const std::string& key, int times = 1) {
+  Keys& Press(const Key& key, int times = 1) {
     for (int i = 0; i < times; ++i) keys_.push_back(key);
     return *this;
   }
-  operator std::vector<std::string>() const { return keys_; }
+  operator std::vector<Key>() const { return keys_; }
 
  private:
-  std::vector<std::string> keys_;
+  std::vector<Key> keys_;
 };
 
 // A fresh run: factory settings, a memory console and the fake platform.
 struct TestProgram {
   TestProgram() : program(console, platform) { SetFactoryDefaults(program.settings); }
-  explicit TestProgram(std::vector<std::string> keys) : TestProgram() {
-    console.Feed(std::move(keys));
-  }
+  explicit TestProgram(std::vector<Key> keys) : TestProgram() { console.Feed(std::move(keys)); }
 
   SettingsTable& settings() { return program.settings; }
   std::string Row(int row) const { return console.Screen().RowText(row); }

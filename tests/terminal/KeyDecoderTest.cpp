@@ -19,28 +19,17 @@ using Bindings = std::vector<KeyDecoder::Binding>;
 
 const Clock::time_point t0{};
 
-// Key texts as readable names, so a failure shows "F10" rather than raw bytes.
-std::string Name(const std::string& key) {
-  static const std::vector<std::pair<std::string, const char*>> names = {
-      {key::Up, "Up"},          {key::Down, "Down"},      {key::Left, "Left"},
-      {key::Right, "Right"},    {key::Home, "Home"},      {key::End, "End"},
-      {key::Insert, "Ins"},     {key::Delete, "Del"},     {key::PgUp, "PgUp"},
-      {key::PgDn, "PgDn"},      {key::CtrlLeft, "^Left"}, {key::CtrlRight, "^Right"},
-      {key::CtrlEnd, "^End"},   {key::Enter, "Enter"},    {key::Esc, "Esc"},
-      {key::Refused, "Refused"}};
-  for (const auto& [text, name] : names) {
-    if (key == text) return name;
-  }
-  if (key::IsPaste(key)) return "Paste(" + Name(std::string(key::PastedText(key))) + ")";
-  if (key::IsReport(key)) return "Report(" + std::string(key::ReportText(key)) + ")";
-  if (key::IsMouse(key)) return "Mouse(" + key.substr(2) + ")";
-  if (key::IsExtended(key)) {
-    const int code = key::ExtendedCode(key);
-    if (code >= key::kF1Code && code <= key::kF10Code) return "F" + std::to_string(code - 58);
-    return "ext" + std::to_string(code);
-  }
+// The tables write an ordinary key as its one-character text ("x", "\b").
+struct K : Key {
+  K(Key key) : Key(std::move(key)) {}
+  K(const char* character) : Key(character[0]) {}
+};
+std::vector<Key> Keys(const std::vector<K>& keys) { return {keys.begin(), keys.end()}; }
+
+// Bytes as they read in a failure: printable ASCII as itself, the rest as <hex>.
+std::string Visible(const std::string& bytes) {
   std::string out;
-  for (unsigned char b : key) {
+  for (unsigned char b : bytes) {
     if (b >= 32 && b < 127) {
       out += static_cast<char>(b);
     } else {
@@ -53,21 +42,13 @@ std::string Name(const std::string& key) {
 }
 
 // Mouse reports as the decoder gives them: a button going down or up at a cell.
-std::string Down(int button, int column, int row) {
-  return key::Mouse({button, column, row, true});
-}
-std::string Up(int button, int column, int row) { return key::Mouse({button, column, row, false}); }
-
-std::vector<std::string> Names(const std::vector<std::string>& keys) {
-  std::vector<std::string> names;
-  for (const auto& k : keys) names.push_back(Name(k));
-  return names;
-}
+Key Down(int button, int column, int row) { return Key::Mouse({button, column, row, true}); }
+Key Up(int button, int column, int row) { return Key::Mouse({button, column, row, false}); }
 
 // Every key the decoder gives at time now.
-std::vector<std::string> Drain(KeyDecoder& decoder, Clock::time_point now) {
-  std::vector<std::string> keys;
-  for (std::string k = decoder.Next(now); !k.empty(); k = decoder.Next(now)) keys.push_back(k);
+std::vector<Key> Drain(KeyDecoder& decoder, Clock::time_point now) {
+  std::vector<Key> keys;
+  for (Key k = decoder.Next(now); !k.Empty(); k = decoder.Next(now)) keys.push_back(k);
   return keys;
 }
 
@@ -82,7 +63,7 @@ const Bindings kXtermTerminfo = {{"\x1bOP", key::FunctionKey(1)},
                                  {"\x1b[2~", key::Insert},
                                  {"\x1b[3~", key::Delete},
                                  {"\x1b[5~", key::PgUp},
-                                 {"\x7f", std::string(1, key::kBackspace)},
+                                 {"\x7f", key::Backspace},
                                  {"\x1b[1;5D", key::CtrlLeft},
                                  {"\x1b[1;5C", key::CtrlRight},
                                  {"\x1b[1;5F", key::CtrlEnd}};
@@ -99,14 +80,14 @@ const Bindings kVt220Terminfo = {{"\x1bOP", key::FunctionKey(1)},
                                  {"\x1b[17~", key::FunctionKey(6)},
                                  {"\x1b[21~", key::F10},
                                  {"\x1b[A", key::Up},
-                                 {"\b", std::string(1, key::kBackspace)}};
+                                 {"\b", key::Backspace}};
 // A console whose keys no built-in sequence covers (FreeBSD's cons25).
 const Bindings kCons25Terminfo = {
     {"\x1b[M", key::FunctionKey(1)}, {"\x1b[V", key::F10}, {"\x1b[H", key::Home}};
 
 struct Press {
   std::string bytes;
-  std::string key;
+  K key;
 };
 
 struct TerminalCase {
@@ -123,18 +104,18 @@ class TerminalKeys : public ::testing::TestWithParam<TerminalCase> {};
 TEST_P(TerminalKeys, DecodeWithoutWaiting) {
   const TerminalCase& c = GetParam();
   std::string stream;
-  std::vector<std::string> expected;
+  std::vector<Key> expected;
   for (const Press& press : c.presses) {
     KeyDecoder decoder(c.terminfo);
     decoder.Feed(press.bytes, t0);
-    EXPECT_EQ(Names(Drain(decoder, t0)), Names({press.key})) << Name(press.bytes);
-    EXPECT_FALSE(decoder.Deadline()) << Name(press.bytes);
+    EXPECT_EQ(Drain(decoder, t0), std::vector<Key>{press.key}) << Visible(press.bytes);
+    EXPECT_FALSE(decoder.Deadline()) << Visible(press.bytes);
     stream += press.bytes;
     expected.push_back(press.key);
   }
   KeyDecoder decoder(c.terminfo);
   decoder.Feed(stream, t0);
-  EXPECT_EQ(Names(Drain(decoder, t0)), Names(expected));
+  EXPECT_EQ(Drain(decoder, t0), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(PerTerminal, TerminalKeys,
@@ -163,32 +144,32 @@ INSTANTIATE_TEST_SUITE_P(PerTerminal, TerminalKeys,
                                                          {"\x1b[1;5C", key::CtrlRight},
                                                          {"\x1b[1;5F", key::CtrlEnd},
                                                          {"\x1b[1;2A", key::Up},
-                                                         {"\x1b[1;3D", key::Extended(155)},
+                                                         {"\x1b[1;3D", Key::Extended(155)},
                                                          {"\x1b[1;6D", key::CtrlLeft},
-                                                         {"\x1b[3;5~", key::Extended(147)},
-                                                         {"\x1b[1;5H", key::Extended(119)},
-                                                         {"\x1b[1;5A", key::Extended(141)},
-                                                         {"\x1b[1;5B", key::Extended(145)},
-                                                         {"\x1b[5;5~", key::Extended(132)},
-                                                         {"\x1b[6;5~", key::Extended(118)},
-                                                         {"\x1b[2;5~", key::Extended(146)},
+                                                         {"\x1b[3;5~", Key::Extended(147)},
+                                                         {"\x1b[1;5H", Key::Extended(119)},
+                                                         {"\x1b[1;5A", Key::Extended(141)},
+                                                         {"\x1b[1;5B", Key::Extended(145)},
+                                                         {"\x1b[5;5~", Key::Extended(132)},
+                                                         {"\x1b[6;5~", Key::Extended(118)},
+                                                         {"\x1b[2;5~", Key::Extended(146)},
                                                          {"\x1b[1;2H", key::Home},
-                                                         {"\x1b[1;3A", key::Extended(152)},
-                                                         {"\x1b[23~", key::Extended(133)},
-                                                         {"\x1b[24~", key::Extended(134)},
-                                                         {"\x1b[1;2P", key::Extended(84)},
-                                                         {"\x1b[1;5Q", key::Extended(95)},
-                                                         {"\x1b[1;3S", key::Extended(107)},
-                                                         {"\x1b[15;2~", key::Extended(88)},
-                                                         {"\x1b[21;5~", key::Extended(103)},
-                                                         {"\x1b[21;3~", key::Extended(113)},
-                                                         {"\x1b[23;2~", key::Extended(135)},
-                                                         {"\x1b[24;2~", key::Extended(136)},
-                                                         {"\x1b[23;5~", key::Extended(137)},
-                                                         {"\x1b[24;6~", key::Extended(138)},
-                                                         {"\x1b[23;3~", key::Extended(139)},
-                                                         {"\x1b[24;7~", key::Extended(140)},
-                                                         {"\x1b[1;9P", key::Extended(104)},
+                                                         {"\x1b[1;3A", Key::Extended(152)},
+                                                         {"\x1b[23~", Key::Extended(133)},
+                                                         {"\x1b[24~", Key::Extended(134)},
+                                                         {"\x1b[1;2P", Key::Extended(84)},
+                                                         {"\x1b[1;5Q", Key::Extended(95)},
+                                                         {"\x1b[1;3S", Key::Extended(107)},
+                                                         {"\x1b[15;2~", Key::Extended(88)},
+                                                         {"\x1b[21;5~", Key::Extended(103)},
+                                                         {"\x1b[21;3~", Key::Extended(113)},
+                                                         {"\x1b[23;2~", Key::Extended(135)},
+                                                         {"\x1b[24;2~", Key::Extended(136)},
+                                                         {"\x1b[23;5~", Key::Extended(137)},
+                                                         {"\x1b[24;6~", Key::Extended(138)},
+                                                         {"\x1b[23;3~", Key::Extended(139)},
+                                                         {"\x1b[24;7~", Key::Extended(140)},
+                                                         {"\x1b[1;9P", Key::Extended(104)},
                                                          {"\x1b"
                                                           "1",
                                                           key::FunctionKey(1)},
@@ -197,10 +178,10 @@ INSTANTIATE_TEST_SUITE_P(PerTerminal, TerminalKeys,
                                                           key::F10},
                                                          {"\x1b"
                                                           "a",
-                                                          key::Extended(30)},
-                                                         {"\x1bM", key::Extended(50)},
+                                                          Key::Extended(30)},
+                                                         {"\x1bM", Key::Extended(50)},
                                                          {"\b", "\b"},
-                                                         {"\x1b[Z", key::Extended(15)},
+                                                         {"\x1b[Z", Key::Extended(15)},
                                                          {"\x7f", "\x7f"},
                                                          {"\r", key::Enter},
                                                          {"\t", "\t"}}},
@@ -216,12 +197,12 @@ INSTANTIATE_TEST_SUITE_P(PerTerminal, TerminalKeys,
                                                          {"\x1b[1;5D", key::CtrlLeft},
                                                          {"\x1b[1;5F", key::CtrlEnd},
                                                          {"\x1b[4;5~", key::CtrlEnd},
-                                                         {"\x1b[1;5H", key::Extended(119)},
-                                                         {"\x1b[1;5A", key::Extended(141)},
-                                                         {"\x1b[23~", key::Extended(133)},
-                                                         {"\x1b[1;2P", key::Extended(84)},
-                                                         {"\x1b[17;5~", key::Extended(99)},
-                                                         {"\x1b[Z", key::Extended(15)},
+                                                         {"\x1b[1;5H", Key::Extended(119)},
+                                                         {"\x1b[1;5A", Key::Extended(141)},
+                                                         {"\x1b[23~", Key::Extended(133)},
+                                                         {"\x1b[1;2P", Key::Extended(84)},
+                                                         {"\x1b[17;5~", Key::Extended(99)},
+                                                         {"\x1b[Z", Key::Extended(15)},
                                                          {"\x7f", "\x7f"},
                                                          {"\b", "\b"}}},
                                            TerminalCase{"linux",
@@ -235,10 +216,10 @@ INSTANTIATE_TEST_SUITE_P(PerTerminal, TerminalKeys,
                                                          {"\x1b[1~", key::Home},
                                                          {"\x1b[4~", key::End},
                                                          {"\x1b[6~", key::PgDn},
-                                                         {"\x1b[23~", key::Extended(133)},
-                                                         {"\x1b[24~", key::Extended(134)},
-                                                         {"\x1b[25~", key::Extended(86)},
-                                                         {"\x1b[34~", key::Extended(93)},
+                                                         {"\x1b[23~", Key::Extended(133)},
+                                                         {"\x1b[24~", Key::Extended(134)},
+                                                         {"\x1b[25~", Key::Extended(86)},
+                                                         {"\x1b[34~", Key::Extended(93)},
                                                          {"\x7f", "\x7f"}}},
                                            TerminalCase{"vt220",
                                                         kVt220Terminfo,
@@ -263,15 +244,15 @@ INSTANTIATE_TEST_SUITE_P(PerTerminal, TerminalKeys,
                                                          {"\x1b[8^", key::CtrlEnd},
                                                          {"\x1bO5D", key::CtrlLeft},
                                                          {"\x1bO5F", key::CtrlEnd},
-                                                         {"\x1bOa", key::Extended(141)},
-                                                         {"\x1bOb", key::Extended(145)},
+                                                         {"\x1bOa", Key::Extended(141)},
+                                                         {"\x1bOb", Key::Extended(145)},
                                                          {"\x1b[a", key::Up},
-                                                         {"\x1b[7^", key::Extended(119)},
-                                                         {"\x1b[5^", key::Extended(132)},
+                                                         {"\x1b[7^", Key::Extended(119)},
+                                                         {"\x1b[5^", Key::Extended(132)},
                                                          {"\x1b[3$", key::Delete},
-                                                         {"\x1b[11^", key::Extended(94)},
-                                                         {"\x1b[23$", key::Extended(135)},
-                                                         {"\x1b[25^", key::Extended(96)}}},
+                                                         {"\x1b[11^", Key::Extended(94)},
+                                                         {"\x1b[23$", Key::Extended(135)},
+                                                         {"\x1b[25^", Key::Extended(96)}}},
                                            TerminalCase{"cons25_terminfo_only",
                                                         kCons25Terminfo,
                                                         {{"\x1b[M", key::FunctionKey(1)},
@@ -282,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(PerTerminal, TerminalKeys,
 struct BytesCase {
   const char* name;
   std::string bytes;
-  std::vector<std::string> keys;
+  std::vector<K> keys;
 };
 
 void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
@@ -294,7 +275,7 @@ TEST_P(ImmediateBytes, Decode) {
   const BytesCase& c = GetParam();
   KeyDecoder decoder;
   decoder.Feed(c.bytes, t0);
-  EXPECT_EQ(Names(Drain(decoder, t0)), Names(c.keys));
+  EXPECT_EQ(Drain(decoder, t0), Keys(c.keys));
   EXPECT_FALSE(decoder.Deadline());
 }
 
@@ -318,9 +299,9 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     TerminalReports, ImmediateBytes,
     ::testing::Values(
-        BytesCase{"DeviceAttributes", "\x1b[?1;2cx", {key::Report("?1;2c"), "x"}},
-        BytesCase{"ModeSet", "\x1b[?2004;1$yx", {key::Report("?2004;1$y"), "x"}},
-        BytesCase{"ModeUnknown", "\x1b[?1036;0$y", {key::Report("?1036;0$y")}},
+        BytesCase{"DeviceAttributes", "\x1b[?1;2cx", {Key::Report("?1;2c"), "x"}},
+        BytesCase{"ModeSet", "\x1b[?2004;1$yx", {Key::Report("?2004;1$y"), "x"}},
+        BytesCase{"ModeUnknown", "\x1b[?1036;0$y", {Key::Report("?1036;0$y")}},
         BytesCase{"ModeReportWithoutPrivateMarkIsNoReport", "\x1b[2004;1$yx", {key::Refused, "x"}},
         BytesCase{"SecondaryAttributesAreNoReport", "\x1b[>1;2cx", {key::Refused, "x"}}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -364,20 +345,20 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"Alt9IsF9", "\0339", {key::FunctionKey(9)}},
         BytesCase{"Alt0IsF10", "\0330", {key::F10}},
         BytesCase{"AltDigitsInARow", "\0330\0331", {key::F10, key::F1}},
-        BytesCase{"AltXIsPcAltX", "\x1bx", {key::Extended(45)}},
-        BytesCase{"AltQIsPcAltQ", "\x1bQ", {key::Extended(16)}},
+        BytesCase{"AltXIsPcAltX", "\x1bx", {Key::Extended(45)}},
+        BytesCase{"AltQIsPcAltQ", "\x1bQ", {Key::Extended(16)}},
         BytesCase{"EscBeforeEnter", "\x1b\r", {key::Esc, key::Enter}},
         // rxvt-unicode and PuTTY send Alt with a key as Esc and the key's sequence.
-        BytesCase{"AltF10AsRxvtSendsIt", "\x1b\x1b[21~", {key::Extended(113)}},
-        BytesCase{"AltF1Ss3", "\x1b\x1bOP", {key::Extended(104)}},
-        BytesCase{"AltLeft", "\x1b\x1b[D", {key::Extended(155)}},
-        BytesCase{"AltCtrlLeftRxvt", "\x1b\x1bOd", {key::Extended(155)}},
-        BytesCase{"AltShiftF3Rxvt", "\x1b\x1b[25~", {key::Extended(106)}},
-        BytesCase{"AltCtrlEndXterm", "\x1b\x1b[1;5F", {key::Extended(159)}},
+        BytesCase{"AltF10AsRxvtSendsIt", "\x1b\x1b[21~", {Key::Extended(113)}},
+        BytesCase{"AltF1Ss3", "\x1b\x1bOP", {Key::Extended(104)}},
+        BytesCase{"AltLeft", "\x1b\x1b[D", {Key::Extended(155)}},
+        BytesCase{"AltCtrlLeftRxvt", "\x1b\x1bOd", {Key::Extended(155)}},
+        BytesCase{"AltShiftF3Rxvt", "\x1b\x1b[25~", {Key::Extended(106)}},
+        BytesCase{"AltCtrlEndXterm", "\x1b\x1b[1;5F", {Key::Extended(159)}},
         BytesCase{"AltUnknownSequence", "\x1b\x1b[99~x", {key::Refused, "x"}},
         BytesCase{"AltShiftTabHasNoPcKey", "\x1b\x1b[Z", {key::Refused}},
-        BytesCase{"EscBeforeAltLetter", "\x1b\x1bx", {key::Esc, key::Extended(45)}},
-        BytesCase{"EscBeforeAPaste", "\x1b\x1b[200~ab\x1b[201~", {key::Esc, key::Paste("ab")}}),
+        BytesCase{"EscBeforeAltLetter", "\x1b\x1bx", {key::Esc, Key::Extended(45)}},
+        BytesCase{"EscBeforeAPaste", "\x1b\x1b[200~ab\x1b[201~", {key::Esc, Key::Paste("ab")}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -403,12 +384,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KeyDecoderTiming, LoneEscWaitsItsTimeThenIsEsc) {
   KeyDecoder decoder;
   decoder.Feed("\x1b", t0);
-  EXPECT_EQ(decoder.Next(t0), "");
+  EXPECT_EQ(decoder.Next(t0), Key{});
   ASSERT_TRUE(decoder.Deadline());
   EXPECT_EQ(*decoder.Deadline(), t0 + KeyDecoder::kEscapeWait);
   EXPECT_LE(KeyDecoder::kEscapeWait, 50ms);
-  EXPECT_EQ(decoder.Next(t0 + KeyDecoder::kEscapeWait - 1ms), "");
-  EXPECT_EQ(Name(decoder.Next(t0 + KeyDecoder::kEscapeWait)), "Esc");
+  EXPECT_EQ(decoder.Next(t0 + KeyDecoder::kEscapeWait - 1ms), Key{});
+  EXPECT_EQ(decoder.Next(t0 + KeyDecoder::kEscapeWait), key::Esc);
   EXPECT_FALSE(decoder.Deadline());
 }
 
@@ -418,14 +399,14 @@ TEST(KeyDecoderTiming, TheDeadlineMovesWithEachByte) {
   KeyDecoder decoder;
   decoder.Feed("\x1b", t0);
   decoder.Feed("[", t0 + 20ms);
-  EXPECT_EQ(decoder.Next(t0 + 30ms), "");
+  EXPECT_EQ(decoder.Next(t0 + 30ms), Key{});
   ASSERT_TRUE(decoder.Deadline());
   EXPECT_EQ(*decoder.Deadline(), t0 + 45ms);
-  EXPECT_EQ(decoder.Next(t0 + 44ms), "");
-  EXPECT_EQ(Name(decoder.Next(t0 + 45ms)), "Refused");
+  EXPECT_EQ(decoder.Next(t0 + 44ms), Key{});
+  EXPECT_EQ(decoder.Next(t0 + 45ms), key::Refused);
   decoder.Feed("D", t0 + 60ms);
   EXPECT_EQ(*decoder.Deadline(), t0 + 545ms) << "a late rest is awaited for half a second";
-  EXPECT_EQ(decoder.Next(t0 + 60ms), "");
+  EXPECT_EQ(decoder.Next(t0 + 60ms), Key{});
   EXPECT_FALSE(decoder.Deadline());
 }
 
@@ -437,7 +418,7 @@ struct Chunk {
 struct TimedCase {
   const char* name;
   std::vector<Chunk> chunks;
-  std::vector<std::string> keys;  // all the keys, once every wait is over
+  std::vector<K> keys;  // all the keys, once every wait is over
   std::chrono::milliseconds escapeWait = KeyDecoder::kEscapeWait;
 };
 
@@ -450,13 +431,13 @@ class TimedBytes : public ::testing::TestWithParam<TimedCase> {};
 TEST_P(TimedBytes, Decode) {
   const TimedCase& c = GetParam();
   KeyDecoder decoder({}, c.escapeWait);
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   for (const Chunk& chunk : c.chunks) {
     decoder.Feed(chunk.bytes, t0 + chunk.at);
     for (const auto& k : Drain(decoder, t0 + chunk.at)) keys.push_back(k);
   }
   for (const auto& k : Drain(decoder, t0 + 1s)) keys.push_back(k);
-  EXPECT_EQ(Names(keys), Names(c.keys));
+  EXPECT_EQ(keys, Keys(c.keys));
   EXPECT_FALSE(decoder.Deadline());
 }
 
@@ -471,13 +452,13 @@ INSTANTIATE_TEST_SUITE_P(
         TimedCase{"EscThenDigitLater", {{"\x1b", 0ms}, {"0", 40ms}}, {key::Esc, "0"}},
         TimedCase{"DoubleEsc", {{"\x1b\x1b", 0ms}}, {key::Esc, key::Esc}},
         // Esc joined at once to a key's sequence is that key with Alt; apart they are two keys.
-        TimedCase{"EscAndF1Together", {{"\x1b\x1bOP", 0ms}}, {key::Extended(104)}},
-        TimedCase{"EscAndArrowTogether", {{"\x1b\x1b[A", 0ms}}, {key::Extended(152)}},
+        TimedCase{"EscAndF1Together", {{"\x1b\x1bOP", 0ms}}, {Key::Extended(104)}},
+        TimedCase{"EscAndArrowTogether", {{"\x1b\x1b[A", 0ms}}, {Key::Extended(152)}},
         TimedCase{"EscThenArrowLater", {{"\x1b", 0ms}, {"\x1b[A", 40ms}}, {key::Esc, key::Up}},
         TimedCase{
-            "AltArrowSplitAfterEscEsc", {{"\x1b\x1b", 0ms}, {"[A", 10ms}}, {key::Extended(152)}},
+            "AltArrowSplitAfterEscEsc", {{"\x1b\x1b", 0ms}, {"[A", 10ms}}, {Key::Extended(152)}},
         TimedCase{"UnfinishedCsiIsRefused", {{"\x1b[1;", 0ms}, {"A", 30ms}}, {key::Refused}},
-        TimedCase{"LoneSs3IntroducerIsAltO", {{"\x1bO", 0ms}}, {key::Extended(24)}},
+        TimedCase{"LoneSs3IntroducerIsAltO", {{"\x1bO", 0ms}}, {Key::Extended(24)}},
         TimedCase{"Utf8Split", {{"\xc3", 0ms}, {"\xa9", 5ms}}, {"\x82"}},
         TimedCase{"Latin1LeadAloneAfterWait", {{"\xe9", 0ms}}, {"\x82"}},
         TimedCase{"Utf8TailTooLateIsLatin1", {{"\xe9", 0ms}, {"\xa3", 30ms}}, {"\x82", "\x9c"}}),
@@ -506,11 +487,11 @@ INSTANTIATE_TEST_SUITE_P(
                   400ms},
         TimedCase{"AltF10At20msSteps",
                   {{"\x1b", 0ms}, {"\x1b", 20ms}, {"[21", 40ms}, {"~", 60ms}},
-                  {key::Extended(113)}},
+                  {Key::Extended(113)}},
         TimedCase{"LeftTailAfterTheWait", {{"\x1b[", 0ms}, {"D", 30ms}}, {key::Refused}},
         TimedCase{"F10TailAfterTheWait", {{"\x1b[2", 0ms}, {"1~", 40ms}}, {key::Refused}},
         TimedCase{"CtrlLeftTailAfterTheWait", {{"\x1b[1;5", 0ms}, {"D", 50ms}}, {key::Refused}},
-        TimedCase{"F1Ss3TailAfterTheWait", {{"\x1bO", 0ms}, {"P", 30ms}}, {key::Extended(24)}},
+        TimedCase{"F1Ss3TailAfterTheWait", {{"\x1bO", 0ms}, {"P", 30ms}}, {Key::Extended(24)}},
         TimedCase{"AltF10TailAfterTheWait", {{"\x1b\x1b[", 0ms}, {"21~", 40ms}}, {key::Refused}},
         TimedCase{"TailThenTyping",
                   {{"\x1b[", 0ms}, {"21~", 130ms}, {"ab", 140ms}},
@@ -542,7 +523,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimedCase{"OnlyRightAfterALoneEsc", {{"a", 0ms}, {"[A", 30ms}}, {"a", "[", "A"}},
         TimedCase{"PasteMarkLate",
                   {{"\x1b", 0ms}, {"[200~ab\x1b[201~", 30ms}},
-                  {key::Esc, key::Paste("ab")}},
+                  {key::Esc, Key::Paste("ab")}},
         TimedCase{
             "EscEnterThenTail", {{"\x1b\r", 0ms}, {"[A", 30ms}}, {key::Esc, key::Enter, "[", "A"}}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -583,15 +564,15 @@ TEST(KeyDecoderTiming, EscDelaySetsTheWait) {
   // With ESCDELAY=200 a key whose bytes come 150 ms apart is still that key.
   KeyDecoder decoder({}, 200ms);
   decoder.Feed("\x1b", t0);
-  EXPECT_EQ(decoder.Next(t0 + 150ms), "");
+  EXPECT_EQ(decoder.Next(t0 + 150ms), Key{});
   EXPECT_EQ(*decoder.Deadline(), t0 + 200ms);
   decoder.Feed("[21~", t0 + 150ms);
-  EXPECT_EQ(Names(Drain(decoder, t0 + 150ms)), Names({key::F10}));
+  EXPECT_EQ(Drain(decoder, t0 + 150ms), std::vector<Key>{key::F10});
 }
 
 // Every key the decoder gives when bytes arrive in these pieces.
-std::vector<std::string> DecodePieces(KeyDecoder& decoder, const std::vector<Chunk>& chunks) {
-  std::vector<std::string> keys;
+std::vector<Key> DecodePieces(KeyDecoder& decoder, const std::vector<Chunk>& chunks) {
+  std::vector<Key> keys;
   for (const Chunk& chunk : chunks) {
     decoder.Feed(chunk.bytes, t0 + chunk.at);
     for (const auto& k : Drain(decoder, t0 + chunk.at)) keys.push_back(k);
@@ -602,7 +583,7 @@ std::vector<std::string> DecodePieces(KeyDecoder& decoder, const std::vector<Chu
 struct PasteCase {
   const char* name;
   std::vector<Chunk> chunks;
-  std::vector<std::string> keys;
+  std::vector<K> keys;
 };
 
 void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
@@ -611,7 +592,7 @@ class Pastes : public ::testing::TestWithParam<PasteCase> {};
 
 TEST_P(Pastes, AreOneKeyOfText) {
   KeyDecoder decoder;
-  EXPECT_EQ(Names(DecodePieces(decoder, GetParam().chunks)), Names(GetParam().keys));
+  EXPECT_EQ(DecodePieces(decoder, GetParam().chunks), Keys(GetParam().keys));
   EXPECT_FALSE(decoder.Deadline());
 }
 
@@ -619,20 +600,20 @@ INSTANTIATE_TEST_SUITE_P(
     BracketedPaste, Pastes,
     ::testing::Values(PasteCase{"LinesAndTheKeyAfter",
                                 {{"\x1b[200~ab\r\ncd\nR\x1b[201~x", 0ms}},
-                                {key::Paste("ab\rcd\rR"), "x"}},
+                                {Key::Paste("ab\rcd\rR"), "x"}},
                       PasteCase{"KeysInsideAreText",
                                 {{"\x1b[200~\x1b[21~\x1bOP\x1b[201~", 0ms}},
-                                {key::Paste(std::string("\0[21~\0OP", 8))}},
+                                {Key::Paste(std::string("\0[21~\0OP", 8))}},
                       PasteCase{"MarksCutByReads",
                                 {{"\x1b[20", 0ms}, {"0~a", 1ms}, {"b\x1b[2", 2ms}, {"01~", 3ms}},
-                                {key::Paste("ab")}},
+                                {Key::Paste("ab")}},
                       PasteCase{"Utf8AndCharactersOutsideTheCodePage",
                                 {{"\x1b[200~\xc3\xa9\xe2\x82\xac\x1b[201~", 0ms}},
-                                {key::Paste(std::string("\x82\0", 2))}},
+                                {Key::Paste(std::string("\x82\0", 2))}},
                       PasteCase{"EmptyPasteIsNoKey", {{"\x1b[200~\x1b[201~a", 0ms}}, {"a"}},
                       PasteCase{"EndMarkNeverComes",
                                 {{"\x1b[200~abc", 0ms}, {"", 999ms}, {"", 1000ms}, {"d", 1100ms}},
-                                {key::Paste("abc"), "d"}}),
+                                {Key::Paste("abc"), "d"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(BracketedPaste, ALargePasteKeepsABoundedTextAndCostsLittle) {
@@ -641,7 +622,7 @@ TEST(BracketedPaste, ALargePasteKeepsABoundedTextAndCostsLittle) {
   std::string paste = "\x1b[200~";
   while (paste.size() < 100 * 1024) paste += line;
   paste += "\x1b[201~z";
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   const auto started = std::chrono::steady_clock::now();
   for (std::size_t at = 0; at < paste.size(); at += 512) {
     decoder.Feed(std::string_view(paste).substr(at, 512), t0);
@@ -649,13 +630,14 @@ TEST(BracketedPaste, ALargePasteKeepsABoundedTextAndCostsLittle) {
   }
   const auto spent = std::chrono::steady_clock::now() - started;
   ASSERT_EQ(keys.size(), 2u);
-  ASSERT_TRUE(key::IsPaste(keys[0]));
-  EXPECT_EQ(key::PastedText(keys[0]), PastedCp437(paste.substr(6, KeyDecoder::kPasteLimit)));
-  EXPECT_EQ(keys[1], "z");
+  ASSERT_TRUE(keys[0].IsPaste());
+  EXPECT_EQ(keys[0].Text(), PastedCp437(paste.substr(6, KeyDecoder::kPasteLimit)));
+  EXPECT_EQ(keys[1], Key('z'));
   EXPECT_LT(spent, 500ms);
 }
 
-// Any bytes at any times: every key given is a key text, nothing stays
+// Any bytes at any times: every key given is one the PC could hold (a
+// character or an extended code in a byte) or a paste, report or mouse report, nothing stays
 // pending once every wait is over, and nothing is read out of bounds.
 TEST(KeyDecoderRobustness, AnyBytesDrainToKeys) {
   static const char kBytes[] =
@@ -677,10 +659,10 @@ TEST(KeyDecoderRobustness, AnyBytesDrainToKeys) {
       if (next(10) == 0) bytes += chunk % 2 == 0 ? "\x1b[200~" : "\x1b[201~";
       now += std::chrono::milliseconds(next(60));
       decoder.Feed(bytes, now);
-      for (const std::string& k : Drain(decoder, now)) {
-        EXPECT_TRUE(k.size() == 1 || key::IsExtended(k) || key::IsPaste(k) || key::IsReport(k) ||
-                    key::IsMouse(k))
-            << Name(k);
+      for (const Key& k : Drain(decoder, now)) {
+        const bool pcKey =
+            (k.IsCharacter() || k.IsExtended() || k.IsRefused()) && k.Code() >= 0 && k.Code() < 256;
+        EXPECT_TRUE(pcKey || k.IsPaste() || k.IsReport() || k.IsMouse()) << KeyName(k);
       }
     }
     Drain(decoder, now + 10s);
@@ -690,9 +672,10 @@ TEST(KeyDecoderRobustness, AnyBytesDrainToKeys) {
 
 // A terminfo entry wins over a built-in sequence, and plain bytes keep their meaning.
 TEST(KeyDecoderTerminfo, OverridesBuiltInsButNotPlainBytes) {
-  KeyDecoder decoder({{"\x1b[11~", key::FunctionKey(9)}, {"\x7f", "\b"}, {"\r", key::Esc}});
+  KeyDecoder decoder(
+      {{"\x1b[11~", key::FunctionKey(9)}, {"\x7f", key::Backspace}, {"\r", key::Esc}});
   decoder.Feed("\x1b[11~\x7f\r", t0);
-  EXPECT_EQ(Names(Drain(decoder, t0)), Names({key::FunctionKey(9), "\x7f", key::Enter}));
+  EXPECT_EQ(Drain(decoder, t0), Keys({key::FunctionKey(9), "\x7f", key::Enter}));
 }
 
 }  // namespace

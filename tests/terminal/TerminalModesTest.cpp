@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct AnswersCase {
   const char* name;
-  std::vector<std::string> reports;     // the texts of key::Report, in order
+  std::vector<std::string> reports;     // the bodies of Key::Report, in order
   std::map<std::string, char> putBack;  // what Off() does to each mode
   bool awaiting;
 };
