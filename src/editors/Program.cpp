@@ -20,7 +20,10 @@ Key ChooseKey(Program& program, std::string_view allowed, std::span<const ClickT
               ScreenClicks screen) {
   Key key = cnf::ChooseKey(program.console, allowed, targets, screen);
   program.LastKey = key.PcText();
-  program.KeyResult = ResultCode(key);
+  // Only Esc, F1 and F10 end a choice unanswered; any other key was accepted,
+  // Enter too where the set holds a carriage return.
+  const bool exitKey = key == key::Esc || key == key::F1 || key == key::F10;
+  program.KeyResult = exitKey ? ResultCode(key) : kResultAccepted;
   return key;
 }
 

@@ -52,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"F1EndsWithoutEcho", "AB", Keys().Press(key::F1), key::F1, -59, 0, ""},
         ChoiceCase{"F10EndsWithoutEcho", "AB", Keys().Press(key::F10), key::F10, -68, 0, ""},
         ChoiceCase{"EnterMeansYes", "YN\r", Keys().Press(key::Enter), Key('Y'), 0, 0, "Y"},
+        ChoiceCase{"EnterAcceptedWhereTheSetHoldsIt", "A\r", Keys().Press(key::Enter), key::Enter,
+                   0, 0, "\r"},
         ChoiceCase{"EnterRefusedOnPlainYN", "YN", Keys().Press(key::Enter).Type("n"), Key('N'), 0,
                    1, "N"},
         ChoiceCase{"CtrlLeftIsNotALetter", "CDELNPRST", Keys().Press(key::CtrlLeft).Type("s"),
