@@ -68,7 +68,7 @@ struct TerminalConsole::State {
   Key TakeKey();
   void TakeReport(const Key& report);
   void AwaitAnswers();
-  bool KeyWaiting();
+  void ReadAhead();
   void ReadInput();
   void Render(const Surface& surface, const Cursor& cursor);
   void Resized();
@@ -126,15 +126,15 @@ void TerminalConsole::State::AwaitAnswers() {
   }
 }
 
-// Whether a key is typed ahead, already read or waiting on the terminal.
-bool TerminalConsole::State::KeyWaiting() {
+// Takes a key typed ahead, already read or waiting on the terminal, into the
+// lookahead: the next key read finds it without an update in between.
+void TerminalConsole::State::ReadAhead() {
   if (lookahead.Empty()) lookahead = TakeKey();
   if (lookahead.Empty()) {
     struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
     if (::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadInput();
     lookahead = TakeKey();
   }
-  return !lookahead.Empty();
 }
 
 void TerminalConsole::State::ReadInput() {
@@ -285,12 +285,12 @@ void TerminalConsole::Bell() {
   if (state_->open) state_->bellPending = true;
 }
 
-// The terminal has only the bell for a tone. Refused keys typed ahead ring
-// once, with the update after the last of them.
+// The terminal has only the bell for a tone: it goes out with the next update.
+// Keys typed ahead are read first, so refused keys of one burst ring once.
 void TerminalConsole::Tone(int, int) {
   if (!state_->open) return;
   state_->bellPending = true;
-  if (!state_->KeyWaiting()) state_->Render(surface_, cursor_);
+  state_->ReadAhead();
 }
 
 }  // namespace cnf
