@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -68,6 +69,7 @@ struct TerminalConsole::State {
   Key TakeKey();
   void TakeReport(const Key& report);
   void AwaitAnswers();
+  std::string RestoreBytes();
   void ReadAhead();
   void ReadInput();
   void Render(const Surface& surface, const Cursor& cursor);
@@ -102,8 +104,11 @@ Key TerminalConsole::State::TakeKey() {
 
 // An answer of the terminal: what a way out puts back may change with it.
 void TerminalConsole::State::TakeReport(const Key& report) {
-  if (modes.Take(report.Text())) tty::SetRestoreBytes(renderer->Finish() + modes.Off());
+  if (modes.Take(report.Text())) tty::SetRestoreBytes(RestoreBytes());
 }
+
+// What gives the terminal back as found: the screen left, the modes put back.
+std::string TerminalConsole::State::RestoreBytes() { return renderer->Finish() + modes.Off(); }
 
 // Before the terminal is given back, the answers still due are read, so that
 // none reaches the shell or QX as typed keys; keys typed meanwhile are dropped.
@@ -247,7 +252,7 @@ Result<std::unique_ptr<TerminalConsole>> TerminalConsole::Open() {
     }
   }
   s.renderer.emplace(caps, std::move(profile));
-  tty::SetRestoreBytes(s.renderer->Finish() + s.modes.Off());
+  tty::SetRestoreBytes(s.RestoreBytes());
   if (Result<> watching = s.signals.Start(); !watching) return watching.failure();
 
   // Keys typed before the first screen are dropped: they would act on a screen
@@ -268,7 +273,7 @@ void TerminalConsole::Restore() {
     s.AwaitAnswers();
     s.open = false;
     tty::Arm(false);
-    WriteOut(s.renderer->Finish() + s.modes.Off());
+    WriteOut(s.RestoreBytes());
     tty::LineMode();
   }
   s.signals.Stop();
