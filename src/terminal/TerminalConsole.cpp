@@ -170,7 +170,7 @@ Key TerminalConsole::State::NextKey(const Surface& surface, const Cursor& cursor
       TerminalLost();
     }
     if ((fds[1].revents & POLLIN) != 0) {
-      if (signals.Drain().continued) Continued();
+      if (signals.Drain()) Continued();
       Resized();
     }
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadInput();
