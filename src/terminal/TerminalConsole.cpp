@@ -13,7 +13,6 @@
 #include <string_view>
 #include <utility>
 
-#include "console/Keys.h"
 #include "platform/AbnormalEnd.h"
 #include "platform/FileDescriptor.h"
 #include "terminal/KeyDecoder.h"
@@ -117,11 +116,14 @@ void TerminalConsole::State::AwaitAnswers() {
     for (Key key; !(key = decoder.Next(Clock::now())).Empty();) {
       if (key.IsReport()) TakeReport(key);
     }
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(askedAt + kAnswerWait - Clock::now());
+    const Clock::time_point end = askedAt + kAnswerWait;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
     if (!modes.Awaiting() || left.count() <= 0) return;
+    // Bytes still pending in the decoder are looked at again when their wait ends.
+    const Clock::time_point until = std::min(end, decoder.Deadline().value_or(end));
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
     struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
-    const int ready = ::poll(&fd, 1, static_cast<int>(std::min<long>(left.count(), 10)));
+    const int ready = ::poll(&fd, 1, static_cast<int>(std::max<long>(wait.count(), 0)));
     if (ready < 0 && errno != EINTR) return;
     if (ready <= 0) continue;
     char bytes[256];
