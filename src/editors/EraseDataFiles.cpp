@@ -85,9 +85,8 @@ std::optional<std::string> ChooseFile(Program& program) {
   for (const ScreenLine& choice : kFileChoices) CenterText(console, choice.row, choice.text);
   console.SetColour(colour::kPrompt);
   CenterText(console, 14, kWhichPrompt);
-  std::vector<ClickTarget> targets = CenteredLineTargets(kFileChoices, "CIQ");
-  for (const ClickTarget& letter : PromptLetterTargets(14, kWhichPrompt)) targets.push_back(letter);
-  ChooseKey(program, "CIQ", targets);
+  ChooseKey(program, "CIQ",
+            WithPromptLetters(CenteredLineTargets(kFileChoices, "CIQ"), 14, kWhichPrompt));
   if (program.LastKey == "Q") return std::nullopt;
   CenterText(console, 20, kGoneForever);
   if (program.LastKey == "C") {
