@@ -3,7 +3,6 @@
 // terminal, peak memory. Runs round-robin so drifts of the machine hit all alike.
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
