@@ -3,7 +3,6 @@
 // terminal, peak memory. Runs round-robin so drifts of the machine hit all alike.
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +15,15 @@
 #include <vector>
 
 #include "Pty.h"
+#include "Samples.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using bench::Burst;
+using bench::Ms;
 using bench::PtyChild;
+using bench::Samples;
 
 constexpr int kRows = 25, kColumns = 80;
 constexpr int kIdleMs = 150;                  // no output for this long: the screen is complete
@@ -67,19 +69,6 @@ constexpr std::array<const char*, kMetrics> kMetricNames = {
     "bytes per typed char",  "insert mid-field",      "backspace mid-field", "100 KB paste bytes",
     "menu -> numbers bytes", "numbers -> menu bytes", "screen, CNF_MOUSE=0"};
 
-struct Samples {
-  std::vector<double> values;
-  bool Empty() const { return values.empty(); }
-  double Median() const {
-    std::vector<double> v = values;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-  }
-  double Min() const { return *std::min_element(values.begin(), values.end()); }
-  double Max() const { return *std::max_element(values.begin(), values.end()); }
-};
-
 struct Contender {
   explicit Contender(std::string n) : name(std::move(n)) {}
   std::string name;
@@ -122,8 +111,6 @@ std::string LoadAverage() {
   in >> first;
   return first.empty() ? "?" : first;
 }
-
-double Ms(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
 
 // Sends keys and waits for the answer to settle; the bytes of the answer.
 Burst Press(PtyChild& child, std::string_view keys, bool keep) {

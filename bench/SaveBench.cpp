@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,34 +14,23 @@
 #include <vector>
 
 #include "Pty.h"
+#include "Samples.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::Ms;
 using bench::NowNs;
 using bench::PtyChild;
+using bench::Samples;
 
 constexpr std::string_view kF10 = "\x1b[21~";  // xterm's F10
-
-struct Samples {
-  std::vector<double> values;
-  double Median() const {
-    std::vector<double> v = values;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-  }
-  double Min() const { return *std::min_element(values.begin(), values.end()); }
-  double Max() const { return *std::max_element(values.begin(), values.end()); }
-};
 
 struct Build {
   std::string binary;
   std::string dir;  // a folder of its own with QX.CNF and a stand-in QX
   Samples set, f10;
 };
-
-double Ms(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
 
 // One run of binary with arguments, its output dropped; the wall time in ms, or -1.
 double TimeCommand(const std::vector<std::string>& argv) {

@@ -25,7 +25,7 @@ enum class Edit : std::uint8_t {
   kBackspace,
   kEraseToEnd,
   kToggleInsert,
-  kLeave,  // ends the field with the binding's exit code
+  kLeave,  // ends the field as the key the binding leaves as
 };
 
 // The field's keys: an extended key by its code, a control character by

@@ -90,6 +90,12 @@ std::vector<ClickTarget> PromptLetterTargets(int row, std::string_view prompt) {
   return targets;
 }
 
+std::vector<ClickTarget> WithPromptLetters(std::vector<ClickTarget> targets, int row,
+                                           std::string_view prompt) {
+  for (const ClickTarget& letter : PromptLetterTargets(row, prompt)) targets.push_back(letter);
+  return targets;
+}
+
 void BeginScreen(Console& console) {
   console.SetColour(colour::kScreen);
   console.Clear();

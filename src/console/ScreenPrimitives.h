@@ -50,6 +50,10 @@ std::vector<ClickTarget> CenteredLineTargets(std::span<const ScreenLine> lines,
 // The letters a prompt centred on the row offers in brackets ("(Y/N)",
 // "(A/B/C/D/E/F)"), each a target of its own letter.
 std::vector<ClickTarget> PromptLetterTargets(int row, std::string_view prompt);
+// The targets of what a screen offers (its option lines), then those of the
+// letters of its prompt centred on the row.
+std::vector<ClickTarget> WithPromptLetters(std::vector<ClickTarget> targets, int row,
+                                           std::string_view prompt);
 // How every screen with a footer opens: the screen's blue, cleared, the footer
 // drawn, so the frame colour is current for the frames that follow. The border
 // colour changes only where one is given.

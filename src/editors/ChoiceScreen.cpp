@@ -17,11 +17,8 @@ void DrawChoiceScreen(Console& console, const ChoiceScreen& screen) {
 }
 
 std::vector<ClickTarget> ChoiceTargets(const ChoiceScreen& screen) {
-  std::vector<ClickTarget> targets = CenteredLineTargets(screen.options, "AB");
-  for (const ClickTarget& letter : PromptLetterTargets(screen.question.row, screen.question.text)) {
-    targets.push_back(letter);
-  }
-  return targets;
+  return WithPromptLetters(CenteredLineTargets(screen.options, "AB"), screen.question.row,
+                           screen.question.text);
 }
 
 }  // namespace cnf

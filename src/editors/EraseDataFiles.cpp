@@ -40,10 +40,17 @@ constexpr std::array<ScreenLine, 3> kFileChoices = {
 constexpr std::string_view kWhichPrompt = "Delete Which File? (C/I/Q): ";
 constexpr std::string_view kGoneForever = " Once Erased - Gone Forever ";
 
-constexpr std::string_view kCustomerFile = "CUSTOMER.DTA";
-constexpr std::string_view kInvoiceFile = "INVOICE.DTA";
-constexpr std::string_view kCustomerQuestion = "DELETE CUSTOMER.DTA - Are You Sure? (Y/N): ";
-constexpr std::string_view kInvoiceQuestion = "DELETE INVOICE.DTA - Are You Sure? (Y/N): ";
+// The files that can be erased, by the letter that chooses them, with the
+// question asked before on row 18.
+struct DataFile {
+  std::string_view letter;
+  std::string_view name;
+  std::string_view question;
+};
+constexpr std::array<DataFile, 2> kDataFiles = {{
+    {"C", "CUSTOMER.DTA", "DELETE CUSTOMER.DTA - Are You Sure? (Y/N): "},
+    {"I", "INVOICE.DTA", "DELETE INVOICE.DTA - Are You Sure? (Y/N): "},
+}};
 
 // Result line on row 20; the name goes between the pieces.
 const std::string kClearResultLine(40, ' ');
@@ -75,9 +82,9 @@ bool ShowWarning(Program& program) {
   return program.LastKey != "Q";
 }
 
-// The chosen file name, empty when an exit key ended the choice; nothing when
-// the operator quits.
-std::optional<std::string> ChooseFile(Program& program) {
+// The chosen file, none (an empty name) when an exit key ended the choice;
+// nothing when the operator quits.
+std::optional<DataFile> ChooseFile(Program& program) {
   Console& console = program.console;
   DrawTitle(console);
   DrawBox(console, 6, 21, 16, 61);
@@ -85,20 +92,17 @@ std::optional<std::string> ChooseFile(Program& program) {
   for (const ScreenLine& choice : kFileChoices) CenterText(console, choice.row, choice.text);
   console.SetColour(colour::kPrompt);
   CenterText(console, 14, kWhichPrompt);
-  std::vector<ClickTarget> targets = CenteredLineTargets(kFileChoices, "CIQ");
-  for (const ClickTarget& letter : PromptLetterTargets(14, kWhichPrompt)) targets.push_back(letter);
-  ChooseKey(program, "CIQ", targets);
+  ChooseKey(program, "CIQ",
+            WithPromptLetters(CenteredLineTargets(kFileChoices, "CIQ"), 14, kWhichPrompt));
   if (program.LastKey == "Q") return std::nullopt;
   CenterText(console, 20, kGoneForever);
-  if (program.LastKey == "C") {
-    CenterText(console, 18, kCustomerQuestion);
-    return std::string(kCustomerFile);
+  for (const DataFile& file : kDataFiles) {
+    if (program.LastKey == file.letter) {
+      CenterText(console, 18, file.question);
+      return file;
+    }
   }
-  if (program.LastKey == "I") {
-    CenterText(console, 18, kInvoiceQuestion);
-    return std::string(kInvoiceFile);
-  }
-  return std::string();
+  return DataFile{};
 }
 
 }  // namespace
@@ -106,15 +110,12 @@ std::optional<std::string> ChooseFile(Program& program) {
 void EraseDataFiles(Program& program) {
   Console& console = program.console;
   if (!ShowWarning(program)) return;
-  const std::optional<std::string> chosen = ChooseFile(program);
+  const std::optional<DataFile> chosen = ChooseFile(program);
   if (!chosen) return;
-  const std::string& name = *chosen;
+  const std::string name(chosen->name);
 
   // The question shown on row 18, if any, offers Y and N to the mouse.
-  const std::string_view question = name == kCustomerFile  ? kCustomerQuestion
-                                    : name == kInvoiceFile ? kInvoiceQuestion
-                                                           : std::string_view{};
-  ChooseKey(program, "YN", PromptLetterTargets(18, question));
+  ChooseKey(program, "YN", PromptLetterTargets(18, chosen->question));
   if (program.LastKey != "Y") return;
   CenterText(console, 20, kClearResultLine);
 

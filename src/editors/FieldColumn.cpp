@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "console/FieldEditor.h"
 #include "console/ScreenPrimitives.h"
 #include "settings/SettingText.h"
 #include "settings/SettingsSchema.h"
@@ -22,17 +21,9 @@ void ShowColumnValues(Program& program, const FieldColumn& fields) {
 bool EditFieldColumn(Program& program, const FieldColumn& fields) {
   int k = 0;
   while (k < fields.count) {
-    const SettingDescription& setting = Describe(fields.firstEntry + k);
-    std::string& entry = program.settings[setting.entry];
-    std::string text = entry;
-    const Field field{.row = fields.firstRow + k,
-                      .column = fields.column,
-                      .width = setting.width,
-                      .characters = setting.rules.typed,
-                      .colour = fields.colour};
-    EditField(program, field, text);
     // Texts are never refused: every field of a column takes what it is given.
-    entry = StoreField(setting, text).stored.value_or(text);
+    EditSetting(program, Describe(fields.firstEntry + k), fields.firstRow + k, fields.column,
+                fields.colour);
 
     if (program.KeyResult == kResultUp) {
       if (k == 0) {

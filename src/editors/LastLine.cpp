@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/FieldEditor.h"
 #include "console/ScreenPrimitives.h"
 #include "settings/SettingsSchema.h"
 
@@ -37,15 +36,8 @@ AfterSelection EditLastLine(Program& program) {
   console.SetColour(colour::kExplanation);
   for (const ScreenLine& line : kExplanation) CenterText(console, line.row, line.text);
 
-  std::string text = program.settings[kLastLine.entry];
-  const Field field{.row = 20,
-                    .column = 1,
-                    .width = kLastLine.width,
-                    .characters = kLastLine.rules.typed,
-                    .colour = colour::kField};
-  EditField(program, field, text);
   // Whatever key ended the field, the line is kept.
-  program.settings[kLastLine.entry] = StoreField(kLastLine, text).stored.value_or(text);
+  EditSetting(program, kLastLine, 20, 1, colour::kField);
   return AfterSelection::kPrintedOutputMenu;
 }
 

@@ -52,7 +52,6 @@ void RunMenu(Program& program, const Menu<Run>& menu) {
         TextTarget(selection.line.row, menu.column, selection.line.text, Key(selection.letter)));
   }
   for (;;) {
-    program.LastKey.clear();
     menu.draw(program.console);
     // The selection leaves its own last key behind: the choice is the key read here.
     const Key choice = ChooseKey(program, letters, targets);

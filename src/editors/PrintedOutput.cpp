@@ -146,11 +146,8 @@ AfterSelection ChooseGraphics(Program& program) {
 
   // C and Esc both go on to the choice.
   DrawChoices(console);
-  std::vector<ClickTarget> targets = SampleTargets();
-  for (const ClickTarget& letter : PromptLetterTargets(kGraphicsPromptRow, kGraphicsPrompt)) {
-    targets.push_back(letter);
-  }
-  ChooseKey(program, kGraphicsLetters, targets);
+  ChooseKey(program, kGraphicsLetters,
+            WithPromptLetters(SampleTargets(), kGraphicsPromptRow, kGraphicsPrompt));
   if (LeftWithF1OrF10(program)) return AfterSelection::kPrintedOutputMenu;
   for (const GraphicsSet& set : kGraphicsSets) {
     if (program.LastKey == std::string{set.letter}) StoreGraphicsSet(program.settings, set);

@@ -1,5 +1,7 @@
 #include "editors/Program.h"
 
+#include <utility>
+
 #include "console/Keys.h"
 
 namespace cnf {
@@ -29,6 +31,21 @@ Key ChooseKey(Program& program, std::string_view allowed, std::span<const ClickT
 
 void EditField(Program& program, const Field& field, std::string& text) {
   program.KeyResult = ResultCode(cnf::EditField(program.console, field, text));
+}
+
+EditedSetting EditSetting(Program& program, const SettingDescription& setting, int row, int column,
+                          Colour colour) {
+  std::string& stored = program.settings[setting.entry];
+  std::string text = stored;
+  const Field field{.row = row,
+                    .column = column,
+                    .width = setting.width,
+                    .characters = setting.rules.typed,
+                    .colour = colour};
+  EditField(program, field, text);
+  const StoredValue result = StoreField(setting, text);
+  stored = result.stored.value_or(text);
+  return {std::move(text), !result.stored};
 }
 
 // KeyResult answers for both kinds of input: ChooseKey and EditField leave the

@@ -10,6 +10,7 @@
 #include "console/KeyChoice.h"
 #include "platform/Platform.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsSchema.h"
 #include "settings/SettingsTable.h"
 
 namespace cnf {
@@ -45,6 +46,17 @@ Key ChooseKey(Program& program, std::string_view allowed, std::span<const ClickT
               ScreenClicks screen = ScreenClicks::kTaken);
 // A field edited (console/FieldEditor.h), how it ended left in KeyResult.
 void EditField(Program& program, const Field& field, std::string& text);
+
+// What a setting's field left: the text as typed, and whether the setting's
+// rules refused it.
+struct EditedSetting {
+  std::string typed;
+  bool refused = false;
+};
+// The setting's field at (row, column) in the colour, edited from what the
+// setting holds and then stored by its rules; a refused value is held as typed.
+EditedSetting EditSetting(Program& program, const SettingDescription& setting, int row, int column,
+                          Colour colour);
 
 // Whether the last input, a key choice or a field, ended with F1 or F10: the
 // keys that leave a screen for the one above it.

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/FieldEditor.h"
 #include "console/ScreenPrimitives.h"
 #include "settings/SettingText.h"
 #include "settings/SettingsSchema.h"
@@ -52,28 +51,13 @@ void ShowHint(Console& console, int column, std::string_view hint) {
   PrintAt(console, kHintRow, column, colour::kHint, hint);
 }
 
-struct Edited {
-  std::string typed;
-  bool refused;
-};
-
 // One field: the entry becomes what its field opens on, is edited, and then
 // holds the text as its rules store it. A refused value is held as typed, and
 // its field is asked again.
-Edited EditEntry(Program& program, int entry, int row) {
+EditedSetting EditEntry(Program& program, int entry, int row) {
   const SettingDescription& setting = Describe(entry);
-  std::string& stored = program.settings[entry];
-  stored = OpenField(setting, stored);
-  std::string text = stored;
-  const Field field{.row = row,
-                    .column = kFieldColumn,
-                    .width = setting.width,
-                    .characters = setting.rules.typed,
-                    .colour = colour::kField};
-  EditField(program, field, text);
-  const StoredValue result = StoreField(setting, text);
-  stored = result.stored.value_or(text);
-  return {std::move(text), !result.stored};
+  program.settings[entry] = OpenField(setting, program.settings[entry]);
+  return EditSetting(program, setting, row, kFieldColumn, colour::kField);
 }
 
 enum class Step { CustomerId, InvoiceNumber, Copies, TaxRate, Done };
@@ -108,7 +92,7 @@ void SetStartingNumbers(Program& program) {
         break;
       case Step::TaxRate: {
         ShowHint(program.console, 6, kTaxRateHint);
-        const Edited rate = EditEntry(program, kTaxRateEntry, kTaxRateRow);
+        const EditedSetting rate = EditEntry(program, kTaxRateEntry, kTaxRateRow);
         // An emptied rate shows what it stands for.
         if (rate.typed.empty()) {
           PrintAt(program.console, kTaxRateRow, kFieldColumn, colour::kValue,

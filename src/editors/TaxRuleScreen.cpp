@@ -33,11 +33,9 @@ void RunTaxRuleScreen(Program& program, const TaxRuleScreen& screen) {
 
   // The choice ends only on A, B, Esc, F1 or F10; only A and B change the rule.
   // A click on an option or on a letter of the prompt is that letter.
-  std::vector<ClickTarget> targets = CenteredLineTargets(screen.options, "AB");
-  for (const ClickTarget& letter : PromptLetterTargets(screen.promptRow, kPrompt)) {
-    targets.push_back(letter);
-  }
-  ChooseKey(program, "AB", targets);
+  ChooseKey(
+      program, "AB",
+      WithPromptLetters(CenteredLineTargets(screen.options, "AB"), screen.promptRow, kPrompt));
   if (program.LastKey == "A") program.settings[screen.entry] = kFalse;
   if (program.LastKey == "B") program.settings[screen.entry] = kTrue;
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Keys.h"
+#include "console/Key.h"
 
 namespace cnf {
 

@@ -30,7 +30,6 @@ class Renderer {
   // there; the surface itself keeps them.
   static constexpr std::string_view kInsertMark = "INSERT";
   static constexpr int kInsertMarkColumn = 38;
-  bool ShowsInsertMark(const Cursor& cursor) const;
   // The size message on a terminal too small for the screen, cursor hidden;
   // the next update draws everything again.
   std::string SizeNotice(int rows, int columns);
@@ -49,6 +48,7 @@ class Renderer {
   static std::size_t Index(int row, int column) {
     return static_cast<std::size_t>(row * kColumns + column);
   }
+  bool ShowsInsertMark(const Cursor& cursor) const;
   bool Settled(int row, int column) const;
   bool Fits(const Shown& want, const Pen& pen, bool lineDrawing) const;
   Pen PenFor(int row, int column) const;

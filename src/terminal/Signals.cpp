@@ -132,15 +132,13 @@ void SignalWatch::Stop() {
   wakeRead_ = wakeWrite_ = -1;
 }
 
-SignalWatch::Woken SignalWatch::Drain() {
-  Woken woken;
+bool SignalWatch::Drain() {
+  bool continued = false;
   char drain[64];
   for (ssize_t got; (got = ::read(wakeRead_, drain, sizeof drain)) > 0;) {
-    woken.any = true;
-    woken.continued =
-        woken.continued || std::memchr(drain, kWakeContinue, static_cast<std::size_t>(got));
+    continued = continued || std::memchr(drain, kWakeContinue, static_cast<std::size_t>(got));
   }
-  return woken;
+  return continued;
 }
 
 }  // namespace cnf

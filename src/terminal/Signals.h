@@ -24,12 +24,8 @@ class SignalWatch {
 
   // Readable when a resize or a continue came.
   int Fd() const { return wakeRead_; }
-  struct Woken {
-    bool any = false;
-    bool continued = false;
-  };
-  // What came since the last call.
-  Woken Drain();
+  // Empties the pipe; true when a continue came since the last call.
+  bool Drain();
 
  private:
   int wakeRead_ = -1;

@@ -9,10 +9,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
-#include "console/Keys.h"
 #include "platform/AbnormalEnd.h"
 #include "platform/FileDescriptor.h"
 #include "terminal/KeyDecoder.h"
@@ -68,7 +68,8 @@ struct TerminalConsole::State {
   Key TakeKey();
   void TakeReport(const Key& report);
   void AwaitAnswers();
-  bool KeyWaiting();
+  std::string RestoreBytes();
+  void ReadAhead();
   void ReadInput();
   void Render(const Surface& surface, const Cursor& cursor);
   void Resized();
@@ -102,8 +103,11 @@ Key TerminalConsole::State::TakeKey() {
 
 // An answer of the terminal: what a way out puts back may change with it.
 void TerminalConsole::State::TakeReport(const Key& report) {
-  if (modes.Take(report.Text())) tty::SetRestoreBytes(renderer->Finish() + modes.Off());
+  if (modes.Take(report.Text())) tty::SetRestoreBytes(RestoreBytes());
 }
+
+// What gives the terminal back as found: the screen left, the modes put back.
+std::string TerminalConsole::State::RestoreBytes() { return renderer->Finish() + modes.Off(); }
 
 // Before the terminal is given back, the answers still due are read, so that
 // none reaches the shell or QX as typed keys; keys typed meanwhile are dropped.
@@ -112,11 +116,14 @@ void TerminalConsole::State::AwaitAnswers() {
     for (Key key; !(key = decoder.Next(Clock::now())).Empty();) {
       if (key.IsReport()) TakeReport(key);
     }
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(askedAt + kAnswerWait - Clock::now());
+    const Clock::time_point end = askedAt + kAnswerWait;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
     if (!modes.Awaiting() || left.count() <= 0) return;
+    // Bytes still pending in the decoder are looked at again when their wait ends.
+    const Clock::time_point until = std::min(end, decoder.Deadline().value_or(end));
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
     struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
-    const int ready = ::poll(&fd, 1, static_cast<int>(std::min<long>(left.count(), 10)));
+    const int ready = ::poll(&fd, 1, static_cast<int>(std::max<long>(wait.count(), 0)));
     if (ready < 0 && errno != EINTR) return;
     if (ready <= 0) continue;
     char bytes[256];
@@ -126,15 +133,15 @@ void TerminalConsole::State::AwaitAnswers() {
   }
 }
 
-// Whether a key is typed ahead, already read or waiting on the terminal.
-bool TerminalConsole::State::KeyWaiting() {
+// Takes a key typed ahead, already read or waiting on the terminal, into the
+// lookahead: the next key read finds it without an update in between.
+void TerminalConsole::State::ReadAhead() {
   if (lookahead.Empty()) lookahead = TakeKey();
   if (lookahead.Empty()) {
     struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
     if (::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadInput();
     lookahead = TakeKey();
   }
-  return !lookahead.Empty();
 }
 
 void TerminalConsole::State::ReadInput() {
@@ -165,7 +172,7 @@ Key TerminalConsole::State::NextKey(const Surface& surface, const Cursor& cursor
       TerminalLost();
     }
     if ((fds[1].revents & POLLIN) != 0) {
-      if (signals.Drain().continued) Continued();
+      if (signals.Drain()) Continued();
       Resized();
     }
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadInput();
@@ -247,7 +254,7 @@ Result<std::unique_ptr<TerminalConsole>> TerminalConsole::Open() {
     }
   }
   s.renderer.emplace(caps, std::move(profile));
-  tty::SetRestoreBytes(s.renderer->Finish() + s.modes.Off());
+  tty::SetRestoreBytes(s.RestoreBytes());
   if (Result<> watching = s.signals.Start(); !watching) return watching.failure();
 
   // Keys typed before the first screen are dropped: they would act on a screen
@@ -268,7 +275,7 @@ void TerminalConsole::Restore() {
     s.AwaitAnswers();
     s.open = false;
     tty::Arm(false);
-    WriteOut(s.renderer->Finish() + s.modes.Off());
+    WriteOut(s.RestoreBytes());
     tty::LineMode();
   }
   s.signals.Stop();
@@ -285,12 +292,12 @@ void TerminalConsole::Bell() {
   if (state_->open) state_->bellPending = true;
 }
 
-// The terminal has only the bell for a tone. Refused keys typed ahead ring
-// once, with the update after the last of them.
+// The terminal has only the bell for a tone: it goes out with the next update.
+// Keys typed ahead are read first, so refused keys of one burst ring once.
 void TerminalConsole::Tone(int, int) {
   if (!state_->open) return;
   state_->bellPending = true;
-  if (!state_->KeyWaiting()) state_->Render(surface_, cursor_);
+  state_->ReadAhead();
 }
 
 }  // namespace cnf

@@ -1,7 +1,6 @@
 #include "terminal/TerminalProfile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "console/Surface.h"

@@ -17,7 +17,6 @@ namespace {
 char g_restoreBytes[1024];
 std::size_t g_restoreLength = 0;
 struct termios g_found;
-struct termios g_raw;
 volatile sig_atomic_t g_armed = 0;
 
 }  // namespace
@@ -30,15 +29,15 @@ Result<> SaveFound() {
 }
 
 void EnterRaw(bool dropTyped) {
-  g_raw = g_found;
-  g_raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT |
-                                          PARMRK | INPCK);
-  g_raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  g_raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  g_raw.c_cflag = (g_raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
-  g_raw.c_cc[VMIN] = 1;
-  g_raw.c_cc[VTIME] = 0;
-  ::tcsetattr(STDIN_FILENO, dropTyped ? TCSAFLUSH : TCSANOW, &g_raw);
+  struct termios raw = g_found;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT |
+                                        PARMRK | INPCK);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_cflag = (raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(STDIN_FILENO, dropTyped ? TCSAFLUSH : TCSANOW, &raw);
 }
 
 void LineMode() { ::tcsetattr(STDIN_FILENO, TCSANOW, &g_found); }

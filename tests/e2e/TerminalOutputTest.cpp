@@ -50,6 +50,25 @@ TEST_F(TerminalSession, RefusedKeysInABurstRingOnce) {
   EXPECT_TRUE(MenuShown()) << t.ScreenText();
 }
 
+// The tone before a question goes out with the screen that asks it: one
+// update, the question drawn and then the bell, not a bell on the old screen.
+TEST_F(TerminalSession, ToneGoesOutWithTheScreenItSoundsFor) {
+  PtyTerminal& t = Start();
+  ASSERT_TRUE(WaitForMenu());
+  ASSERT_TRUE(t.WaitQuiet(50ms));
+  const std::size_t before = t.BytesReceived();
+  t.Send("D");  // the settings list: a tone, then the printer question
+  ASSERT_TRUE(t.WaitUntil([&] {
+    return t.ScreenText().find("PRINTER IS READY") != std::string::npos;
+  })) << t.ScreenText();
+  ASSERT_TRUE(t.WaitQuiet(100ms));
+  const std::string output = t.Output().substr(before);
+  const std::size_t question = output.find("PRINTER IS READY");
+  const std::size_t bell = output.find('\a');
+  ASSERT_NE(bell, std::string::npos);
+  EXPECT_LT(question, bell);
+}
+
 // Ctrl-L is no key of the menu (no bell) and draws every cell again.
 TEST_F(TerminalSession, CtrlLRepaintsTheWholeScreen) {
   PtyTerminal& t = Start();
