@@ -532,10 +532,8 @@ Result<> LockedFile::Remove() {
   if (!writer_) return FileFailure(name_, EBADF);
   if (!writable_) return writable_;
   RemoveStaleIn(SplitPath(target_));
-  if (Result<> deleted = DeleteOrdinaryFile(name_);
-      !deleted && deleted.failure().systemError != ENOENT) {
-    return deleted;
-  }
+  // Open vetted the file under the lock: the name goes without asking again.
+  if (::unlink(name_.c_str()) != 0 && errno != ENOENT) return FileFailure(name_, errno);
   fd_.Close();
   return {};
 }
