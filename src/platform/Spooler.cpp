@@ -350,14 +350,12 @@ std::string QueueTimedOut(std::chrono::milliseconds timeLimit) {
          std::to_string((timeLimit.count() + 999) / 1000) + " s.";
 }
 
-Result<> AskPrintQueue(PrintQueue& queue, const std::function<bool()>& cancelRequested,
-                       SpoolLimits limits) {
-  queue = {};
+Result<PrintQueue> AskPrintQueue(const std::function<bool()>& cancelRequested, SpoolLimits limits) {
   Pipe output;
-  if (!OpenPipe(output)) return {};  // the print goes on without asking
+  if (!OpenPipe(output)) return PrintQueue{};  // the print goes on without asking
   const pid_t parent = ::getpid();
   const pid_t child = ::fork();
-  if (child < 0) return {};
+  if (child < 0) return PrintQueue{};
   if (child == 0) AskInChild(output.write.get(), parent);
   Job job(child);
   output.write.Close();
@@ -372,8 +370,7 @@ Result<> AskPrintQueue(PrintQueue& queue, const std::function<bool()>& cancelReq
       break;
   }
   job.Reap();
-  queue = ParseQueueReport(exchange.out);
-  return {};
+  return ParseQueueReport(exchange.out);
 }
 
 std::string SpoolTimedOut(std::chrono::milliseconds timeLimit) {
