@@ -15,6 +15,7 @@
 
 #include "platform/AbnormalEnd.h"
 #include "platform/FileDescriptor.h"
+#include "platform/WholeSeconds.h"
 #include "text/CodePage437.h"
 
 namespace cnf {
@@ -333,6 +334,20 @@ Ending Await(Job& job, Exchange& exchange, const std::function<bool()>& cancelRe
   return Ending::kExited;
 }
 
+// How the wait ended, as the print's result: the cancellation or timedOut
+// fail; the child's own exit goes on.
+Result<> AfterWait(Ending ending, std::string timedOut) {
+  switch (ending) {
+    case Ending::kCancelled:
+      return Failure{std::string(kSpoolCancelled)};
+    case Ending::kTimedOut:
+      return Failure{std::move(timedOut)};
+    case Ending::kExited:
+      break;
+  }
+  return {};
+}
+
 // The forked child that asks CUPS, set apart as lp is, with every signal's
 // handling back to default since it does not exec; its report goes out on
 // its standard output. A step that fails to set it apart stops nothing.
@@ -346,8 +361,7 @@ Ending Await(Job& job, Exchange& exchange, const std::function<bool()>& cancelRe
 }  // namespace
 
 std::string QueueTimedOut(std::chrono::milliseconds timeLimit) {
-  return "CUPS gave no answer about the printer within " +
-         std::to_string((timeLimit.count() + 999) / 1000) + " s.";
+  return "CUPS gave no answer about the printer within " + WholeSeconds(timeLimit) + ".";
 }
 
 Result<PrintQueue> AskPrintQueue(const std::function<bool()>& cancelRequested, SpoolLimits limits) {
@@ -361,21 +375,17 @@ Result<PrintQueue> AskPrintQueue(const std::function<bool()>& cancelRequested, S
   output.write.Close();
   Pipe noInput, noErrors;
   Exchange exchange({}, noInput, output, noErrors);
-  switch (Await(job, exchange, cancelRequested, limits)) {
-    case Ending::kCancelled:
-      return Failure{std::string(kSpoolCancelled)};
-    case Ending::kTimedOut:
-      return Failure{QueueTimedOut(limits.timeLimit)};
-    case Ending::kExited:
-      break;
+  if (Result<> ended =
+          AfterWait(Await(job, exchange, cancelRequested, limits), QueueTimedOut(limits.timeLimit));
+      !ended) {
+    return ended.failure();
   }
   job.Reap();
   return ParseQueueReport(exchange.out);
 }
 
 std::string SpoolTimedOut(std::chrono::milliseconds timeLimit) {
-  return std::string(kSpooler) + " gave no answer within " +
-         std::to_string((timeLimit.count() + 999) / 1000) + " s.";
+  return std::string(kSpooler) + " gave no answer within " + WholeSeconds(timeLimit) + ".";
 }
 
 Result<> SpoolPage(std::string_view page, const PrintQueue& queue,
@@ -405,13 +415,10 @@ Result<> SpoolPage(std::string_view page, const PrintQueue& queue,
 
   const IgnoreSigpipe guard;
   Exchange exchange(text, input, output, errors);
-  switch (Await(job, exchange, cancelRequested, limits)) {
-    case Ending::kCancelled:
-      return Failure{std::string(kSpoolCancelled)};
-    case Ending::kTimedOut:
-      return Failure{SpoolTimedOut(limits.timeLimit)};
-    case Ending::kExited:
-      break;
+  if (Result<> ended =
+          AfterWait(Await(job, exchange, cancelRequested, limits), SpoolTimedOut(limits.timeLimit));
+      !ended) {
+    return ended;
   }
   const int status = job.Reap();
 
