@@ -1,10 +1,7 @@
 #include "platform/SystemPlatform.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 #include "platform/ProgramStart.h"
