@@ -1,15 +1,11 @@
 #include "app/MainMenu.h"
 
-#include <array>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/FailureNotice.h"
 #include "app/SettingsListing.h"
-#include "console/KeyChoice.h"
-#include "console/Keys.h"
 #include "console/ScreenPrimitives.h"
 #include "editors/EraseDataFiles.h"
 #include "editors/LaborTax.h"

@@ -121,6 +121,13 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
+// name inside folder: one slash between them.
+std::string InFolder(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.ends_with('/')) path += '/';
+  return path.append(name);
+}
+
 int List(CommandRun& run, const std::vector<std::string_view>& rest) {
   if (!rest.empty()) return run.UsageError("list takes no arguments");
   const std::optional<SettingsTable> table = ReadSettings(run, EntryBlanks::kTrimmed);
@@ -288,16 +295,15 @@ std::string ChangeLines(const SettingsTable& before, const SettingsTable& after,
 
 int Set(CommandRun& run, const std::vector<std::string_view>& arguments) {
   bool dryRun = false;
-  std::vector<std::string_view> rest;
+  std::vector<std::string_view> assignments;
   for (std::string_view argument : arguments) {
     if (argument == kDryRun) {
       dryRun = true;
     } else {
-      rest.push_back(argument);
+      assignments.push_back(argument);
     }
   }
   std::vector<std::string> fromInput;
-  std::vector<std::string_view> assignments = rest;
   if (assignments.empty()) {
     const Result<std::string> input =
         run.context.readInput ? run.context.readInput() : Result<std::string>(std::string());
@@ -466,7 +472,7 @@ std::optional<std::size_t> LeadingFolder(const std::vector<std::string_view>& ar
     if (folder.empty() || next.starts_with('/')) {
       folder = next;
     } else {
-      folder.append(folder.ends_with('/') ? "" : "/").append(next);
+      folder = InFolder(folder, next);
     }
     at += 2;
   }
@@ -482,7 +488,7 @@ SubcommandResult RunSubcommand(const std::vector<std::string_view>& arguments,
     run.UsageError("-C needs a folder");
     return run.result;
   }
-  if (!folder.empty()) run.path = folder + (folder.ends_with('/') ? "" : "/") + run.path;
+  if (!folder.empty()) run.path = InFolder(folder, run.path);
   const std::size_t at = *used;
   if (at == arguments.size()) {
     run.UsageError("a command is missing after -C");

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/WholeSeconds.h"
+
 namespace cnf {
 namespace {
 
@@ -183,9 +185,8 @@ Result<> LockWhole(int fd, bool exclusive, const std::string& name, Clock::time_
       if (errno != EAGAIN && errno != EACCES) return FileFailure(name, errno);
       const auto now = Clock::now();
       if (now >= deadline) {
-        return Failure{name + ": locked by another program or session for over " +
-                           std::to_string((wait.count() + 999) / 1000) + " s",
-                       EAGAIN};
+        return Failure{
+            name + ": locked by another program or session for over " + WholeSeconds(wait), EAGAIN};
       }
       std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
       pause = std::min(pause * 2, std::chrono::milliseconds(50));
@@ -532,10 +533,8 @@ Result<> LockedFile::Remove() {
   if (!writer_) return FileFailure(name_, EBADF);
   if (!writable_) return writable_;
   RemoveStaleIn(SplitPath(target_));
-  if (Result<> deleted = DeleteOrdinaryFile(name_);
-      !deleted && deleted.failure().systemError != ENOENT) {
-    return deleted;
-  }
+  // Open vetted the file under the lock: the name goes without asking again.
+  if (::unlink(name_.c_str()) != 0 && errno != ENOENT) return FileFailure(name_, errno);
   fd_.Close();
   return {};
 }

@@ -63,8 +63,8 @@ class LockedFile {
   // it first, and nothing is written. Stale temporaries of saves cut short go.
   Result<Replaced> Replace(std::string_view bytes);
 
-  // Deletes the name (the link where it is one) as DeleteOrdinaryFile does and
-  // lets the file go; a missing file is no error.
+  // Deletes the name (the link where it is one), whose file Open vetted under
+  // the lock, and lets the file go; a missing file is no error.
   Result<> Remove();
 
  private:

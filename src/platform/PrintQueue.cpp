@@ -60,10 +60,19 @@ std::string Decimal(double value) {
   return out;
 }
 
-std::vector<std::string> TextLayout() {
-  return {"page-left=0", "page-right=0", "page-top=0",           "page-bottom=0",
-          "cpi=10",      "lpi=6",        "PrinterEncoding=CP437"};
+// The options for margins across and down, the same on both sides, at these pitches.
+std::vector<std::string> Layout(int across, int down, double cpi, double lpi) {
+  return {"page-left=" + std::to_string(across),
+          "page-right=" + std::to_string(across),
+          "page-top=" + std::to_string(down),
+          "page-bottom=" + std::to_string(down),
+          "cpi=" + Decimal(cpi),
+          "lpi=" + Decimal(lpi),
+          "PrinterEncoding=CP437"};
 }
+
+// No margins, the nominal pitches: column 1 is the printer's first column.
+std::vector<std::string> TextLayout() { return Layout(0, 0, kCharactersPerInch, kLinesPerInch); }
 
 // Hundredths of a millimetre, as CUPS gives sizes, in points.
 double Points(long hundredths) { return static_cast<double>(hundredths) * kPointsPerInch / 2540; }
@@ -125,13 +134,7 @@ std::vector<std::string> LayoutOptions(const PrintQueue& queue) {
   const auto down = FitCells(kLines, kLinesPerInch, paperKnown ? queue.length : kLetterLength,
                              std::max({kLeastMargin, queue.top, queue.bottom}));
   if (!across || !down) return TextLayout();
-  return {"page-left=" + std::to_string(across->margin),
-          "page-right=" + std::to_string(across->margin),
-          "page-top=" + std::to_string(down->margin),
-          "page-bottom=" + std::to_string(down->margin),
-          "cpi=" + Decimal(across->pitch),
-          "lpi=" + Decimal(down->pitch),
-          "PrinterEncoding=CP437"};
+  return Layout(across->margin, down->margin, across->pitch, down->pitch);
 }
 
 PrintQueue ParseQueueReport(std::string_view report) {

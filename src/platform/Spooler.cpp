@@ -15,6 +15,7 @@
 
 #include "platform/AbnormalEnd.h"
 #include "platform/FileDescriptor.h"
+#include "platform/WholeSeconds.h"
 #include "text/CodePage437.h"
 
 namespace cnf {
@@ -60,12 +61,42 @@ class IgnoreSigpipe {
   struct sigaction saved_ {};
 };
 
-// Starts lp: its standard streams the three pipes and no other descriptor of
-// ours (the terminal above all), its signal mask cleared and SIGPIPE back to
-// default whatever this program had set. It starts a session of its own: no
-// controlling terminal, so /dev/tty cannot be opened, and one process group
-// holding lp and whatever it starts. The kernel ends it when this program ends,
-// even by SIGKILL, which leaves no time to end it ourselves. Returns 0 with the
+// Sets a forked child apart from this program, as lp and the child that asks
+// CUPS both run: the kernel ends it when this program ends, even by SIGKILL,
+// which leaves no time to end it ourselves; a session of its own, so no
+// controlling terminal (/dev/tty cannot be opened) and one process group
+// holding it and whatever it starts; in, out and err as its standard streams
+// and no other descriptor of ours but kept (-1 for none); its signal mask
+// cleared. Signal handling is the caller's. A child whose parent has already
+// ended ends at once. Every step is tried; returns 0, or the errno of the
+// first that failed.
+int DetachChild(pid_t parent, int in, int out, int err, int kept) {
+  int error = 0;
+  const auto step = [&error](bool done) {
+    if (!done && error == 0) error = errno;
+  };
+  step(::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0);
+  if (::getppid() != parent) ::_exit(127);  // the program ended before the child was tied to it
+  step(::setsid() >= 0);
+  step(::dup2(in, STDIN_FILENO) >= 0);
+  step(::dup2(out, STDOUT_FILENO) >= 0);
+  step(::dup2(err, STDERR_FILENO) >= 0);
+  const auto first = static_cast<unsigned>(STDERR_FILENO + 1);
+  if (kept < 0) {
+    step(::close_range(first, ~0U, 0) == 0);
+  } else {
+    const auto keep = static_cast<unsigned>(kept);
+    if (keep > first) step(::close_range(first, keep - 1, 0) == 0);
+    step(::close_range(keep + 1, ~0U, 0) == 0);
+  }
+  sigset_t none;
+  ::sigemptyset(&none);
+  step(::sigprocmask(SIG_SETMASK, &none, nullptr) == 0);
+  return error;
+}
+
+// Starts lp, set apart by DetachChild with the three pipes as its streams and
+// SIGPIPE back to default whatever this program had set. Returns 0 with the
 // child's pid, or the errno of a failed start.
 int StartSpooler(int in, int out, int err, char* const argv[], pid_t& child) {
   int report[2];
@@ -75,22 +106,15 @@ int StartSpooler(int in, int out, int err, char* const argv[], pid_t& child) {
   if (pid == 0) {
     // The program has one thread, so the child is whole until exec.
     const int channel = ::fcntl(report[1], F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    int error = 0;
-    const bool bound = ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0;
-    if (::getppid() != parent) ::_exit(127);  // the program ended before lp was tied to it
-    sigset_t none;
-    ::sigemptyset(&none);
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
-    const auto first = static_cast<unsigned>(STDERR_FILENO + 1);
-    const auto kept = static_cast<unsigned>(channel);
-    if (channel < 0 || !bound || ::setsid() < 0 || ::dup2(in, STDIN_FILENO) < 0 ||
-        ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0 ||
-        (kept > first && ::close_range(first, kept - 1, 0) != 0) ||
-        ::close_range(kept + 1, ~0U, 0) != 0 || ::sigaction(SIGPIPE, &byDefault, nullptr) != 0 ||
-        ::sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
+    int error = 0;
+    if (channel < 0 || ::sigaction(SIGPIPE, &byDefault, nullptr) != 0) {
       error = errno;
     } else {
+      error = DetachChild(parent, in, out, err, channel);
+    }
+    if (error == 0) {
       ::execvp(argv[0], argv);
       error = errno;
     }
@@ -310,61 +334,58 @@ Ending Await(Job& job, Exchange& exchange, const std::function<bool()>& cancelRe
   return Ending::kExited;
 }
 
-// The forked child that asks CUPS, set up as lp is: default signal handling
-// and mask, a session of its own without the terminal, no descriptor of ours
-// but the report's, and an end with this program.
+// How the wait ended, as the print's result: the cancellation or timedOut
+// fail; the child's own exit goes on.
+Result<> AfterWait(Ending ending, std::string timedOut) {
+  switch (ending) {
+    case Ending::kCancelled:
+      return Failure{std::string(kSpoolCancelled)};
+    case Ending::kTimedOut:
+      return Failure{std::move(timedOut)};
+    case Ending::kExited:
+      break;
+  }
+  return {};
+}
+
+// The forked child that asks CUPS, set apart as lp is, with every signal's
+// handling back to default since it does not exec; its report goes out on
+// its standard output. A step that fails to set it apart stops nothing.
 [[noreturn]] void AskInChild(int report, pid_t parent) {
   for (int signo = 1; signo < NSIG; ++signo) ::signal(signo, SIG_DFL);
-  sigset_t none;
-  ::sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  ::setsid();
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (::getppid() != parent) ::_exit(1);
   const int null = ::open("/dev/null", O_RDWR);
-  ::dup2(null, STDIN_FILENO);
-  ::dup2(report, STDOUT_FILENO);
-  ::dup2(null, STDERR_FILENO);
-  ::close_range(STDERR_FILENO + 1, ~0u, 0);
+  (void)DetachChild(parent, null, report, null, -1);
   ReportPrintQueue(STDOUT_FILENO);
 }
 
 }  // namespace
 
 std::string QueueTimedOut(std::chrono::milliseconds timeLimit) {
-  return "CUPS gave no answer about the printer within " +
-         std::to_string((timeLimit.count() + 999) / 1000) + " s.";
+  return "CUPS gave no answer about the printer within " + WholeSeconds(timeLimit) + ".";
 }
 
-Result<> AskPrintQueue(PrintQueue& queue, const std::function<bool()>& cancelRequested,
-                       SpoolLimits limits) {
-  queue = {};
+Result<PrintQueue> AskPrintQueue(const std::function<bool()>& cancelRequested, SpoolLimits limits) {
   Pipe output;
-  if (!OpenPipe(output)) return {};  // the print goes on without asking
+  if (!OpenPipe(output)) return PrintQueue{};  // the print goes on without asking
   const pid_t parent = ::getpid();
   const pid_t child = ::fork();
-  if (child < 0) return {};
+  if (child < 0) return PrintQueue{};
   if (child == 0) AskInChild(output.write.get(), parent);
   Job job(child);
   output.write.Close();
   Pipe noInput, noErrors;
   Exchange exchange({}, noInput, output, noErrors);
-  switch (Await(job, exchange, cancelRequested, limits)) {
-    case Ending::kCancelled:
-      return Failure{std::string(kSpoolCancelled)};
-    case Ending::kTimedOut:
-      return Failure{QueueTimedOut(limits.timeLimit)};
-    case Ending::kExited:
-      break;
+  if (Result<> ended =
+          AfterWait(Await(job, exchange, cancelRequested, limits), QueueTimedOut(limits.timeLimit));
+      !ended) {
+    return ended.failure();
   }
   job.Reap();
-  queue = ParseQueueReport(exchange.out);
-  return {};
+  return ParseQueueReport(exchange.out);
 }
 
 std::string SpoolTimedOut(std::chrono::milliseconds timeLimit) {
-  return std::string(kSpooler) + " gave no answer within " +
-         std::to_string((timeLimit.count() + 999) / 1000) + " s.";
+  return std::string(kSpooler) + " gave no answer within " + WholeSeconds(timeLimit) + ".";
 }
 
 Result<> SpoolPage(std::string_view page, const PrintQueue& queue,
@@ -394,13 +415,10 @@ Result<> SpoolPage(std::string_view page, const PrintQueue& queue,
 
   const IgnoreSigpipe guard;
   Exchange exchange(text, input, output, errors);
-  switch (Await(job, exchange, cancelRequested, limits)) {
-    case Ending::kCancelled:
-      return Failure{std::string(kSpoolCancelled)};
-    case Ending::kTimedOut:
-      return Failure{SpoolTimedOut(limits.timeLimit)};
-    case Ending::kExited:
-      break;
+  if (Result<> ended =
+          AfterWait(Await(job, exchange, cancelRequested, limits), SpoolTimedOut(limits.timeLimit));
+      !ended) {
+    return ended;
   }
   const int status = job.Reap();
 

@@ -24,10 +24,10 @@ struct SpoolLimits {
 };
 
 // Asks CUPS about the queue lp will print on (PrintQueue.h). When the print
-// goes on, queue holds what CUPS said (Kind::kUnknown when it said nothing);
-// it fails with the cancellation or the time-out.
-Result<> AskPrintQueue(PrintQueue& queue, const std::function<bool()>& cancelRequested,
-                       SpoolLimits limits = {});
+// goes on, gives what CUPS said (Kind::kUnknown when it said nothing); fails
+// with the cancellation or the time-out.
+Result<PrintQueue> AskPrintQueue(const std::function<bool()>& cancelRequested,
+                                 SpoolLimits limits = {});
 
 // Hands one page of CP437 text to lp, converted to UTF-8 on its standard
 // input, with the options that lay it out for the queue. Works once lp has

@@ -1,10 +1,7 @@
 #include "platform/SystemPlatform.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 #include "platform/ProgramStart.h"
@@ -17,9 +14,9 @@ inline constexpr std::string_view kInvoicingProgram = "QX";
 Result<> SystemPlatform::Print(std::string_view page,
                                const std::function<bool()>& cancelRequested) {
   // CUPS is asked first how the queue takes text, so the page can be laid out for it.
-  PrintQueue queue;
-  if (Result<> asked = AskPrintQueue(queue, cancelRequested); !asked) return asked;
-  return SpoolPage(page, queue, cancelRequested);
+  const Result<PrintQueue> queue = AskPrintQueue(cancelRequested);
+  if (!queue) return queue.failure();
+  return SpoolPage(page, *queue, cancelRequested);
 }
 
 std::string SystemPlatform::Today() {

@@ -159,9 +159,9 @@ class ScopedCupsServer {
 TEST(AskPrintQueue, NoServerIsNoScheduler) {
   TempFolder folder;
   const ScopedCupsServer server(folder.path() + "/nothing-listens.sock");
-  PrintQueue queue{PrintQueue::Kind::kText};
-  EXPECT_EQ(FailureOf(AskPrintQueue(queue, {})), std::nullopt);
-  EXPECT_EQ(queue.kind, PrintQueue::Kind::kNoScheduler);
+  const Result<PrintQueue> queue = AskPrintQueue({});
+  ASSERT_EQ(FailureOf(queue), std::nullopt);
+  EXPECT_EQ(queue->kind, PrintQueue::Kind::kNoScheduler);
 }
 
 // A server that takes the connection and never answers: Esc and the time
@@ -178,15 +178,14 @@ TEST(AskPrintQueue, ASilentServerIsCancelledOrTimedOut) {
   const ScopedCupsServer server(path);
   const SpoolLimits limits{std::chrono::milliseconds(1500), std::chrono::milliseconds(300)};
 
-  PrintQueue queue;
   int asked = 0;
-  EXPECT_EQ(FailureOf(AskPrintQueue(
-                queue, [&] { return ++asked >= 3; }, limits)),
+  EXPECT_EQ(FailureOf(AskPrintQueue([&] { return ++asked >= 3; }, limits)),
             std::string(kSpoolCancelled));
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(FailureOf(AskPrintQueue(queue, {}, limits)), QueueTimedOut(limits.timeLimit));
+  const Result<PrintQueue> timedOut = AskPrintQueue({}, limits);
+  EXPECT_EQ(FailureOf(timedOut), QueueTimedOut(limits.timeLimit));
   EXPECT_LT(std::chrono::steady_clock::now() - start, limits.timeLimit + std::chrono::seconds(1));
-  EXPECT_EQ(queue.kind, PrintQueue::Kind::kUnknown);
+  EXPECT_FALSE(timedOut.ok()) << "no queue comes with the time-out";
   siginfo_t info{};
   EXPECT_NE(::waitid(P_ALL, 0, &info, WEXITED | WNOHANG), 0) << "no child left to reap";
 }
