@@ -533,7 +533,13 @@ Result<> LockedFile::Remove() {
   if (!writer_) return FileFailure(name_, EBADF);
   if (!writable_) return writable_;
   RemoveStaleIn(SplitPath(target_));
-  // Open vetted the file under the lock: the name goes without asking again.
+  // Open vetted the file it found under the lock: that name goes without asking
+  // again. A file that appeared after Open found none is vetted as any deletion is.
+  if (!Present()) {
+    const Result<> deleted = DeleteOrdinaryFile(name_);
+    if (!deleted && deleted.failure().systemError != ENOENT) return deleted;
+    return {};
+  }
   if (::unlink(name_.c_str()) != 0 && errno != ENOENT) return FileFailure(name_, errno);
   fd_.Close();
   return {};
