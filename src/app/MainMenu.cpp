@@ -29,29 +29,17 @@ constexpr std::string_view kPrompt = " Enter '1st LETTER' Of Your Selection: ";
 // The selections by their first letter, each on its line of the menu.
 using MainSelection = Selection<void (*)(Program&)>;
 constexpr MainSelection kSelections[] = {
-    {'C',
-     {9, "CATEGORIES - SALES Rename Sales Categories On Screens & Forms"},
-     RenameSalesCategories},
-    {'D',
-     {10, "DEFAULT LIST ----- Print A List Of All Current Default Settings"},
-     PrintSettingsList},
-    {'E',
-     {11, "ERASE DATA FILES - Delete Either/Both Customer & Invoice DATA Files"},
-     EraseDataFiles},
-    {'L', {12, "LABOR TAX -------- Sales Tax Charges (Yes/No) On LABOR Charges"}, SetLaborTax},
-    {'N',
-     {13, "NUMBERS ---------- Sales Tax Rate, Inv#/Cust#, Num Printed Invoices"},
+    {{9, "CATEGORIES - SALES Rename Sales Categories On Screens & Forms"}, RenameSalesCategories},
+    {{10, "DEFAULT LIST ----- Print A List Of All Current Default Settings"}, PrintSettingsList},
+    {{11, "ERASE DATA FILES - Delete Either/Both Customer & Invoice DATA Files"}, EraseDataFiles},
+    {{12, "LABOR TAX -------- Sales Tax Charges (Yes/No) On LABOR Charges"}, SetLaborTax},
+    {{13, "NUMBERS ---------- Sales Tax Rate, Inv#/Cust#, Num Printed Invoices"},
      SetStartingNumbers},
-    {'P',
-     {14, "PRINTED OUTPUT---- Select Methods Of Printing Invoices & Statements"},
+    {{14, "PRINTED OUTPUT---- Select Methods Of Printing Invoices & Statements"},
      SetUpPrintedOutput},
-    {'R',
-     {15, "RESET DEFAULTS --- Reset Everything To It's Original Default Status"},
-     ResetToDefaults},
-    {'S',
-     {16, "SHIPPING TAX ----- Sales Tax Charges (Yes/No) On SHIPPING Charges"},
-     SetShippingTax},
-    {'T', {17, "TERMS & COND ----- Enter Your Own Terms For Payment Of Invoices"}, CustomizeTerms},
+    {{15, "RESET DEFAULTS --- Reset Everything To It's Original Default Status"}, ResetToDefaults},
+    {{16, "SHIPPING TAX ----- Sales Tax Charges (Yes/No) On SHIPPING Charges"}, SetShippingTax},
+    {{17, "TERMS & COND ----- Enter Your Own Terms For Payment Of Invoices"}, CustomizeTerms},
 };
 void DrawMainMenu(Console& console);
 constexpr Menu<void (*)(Program&)> kMainMenu = {DrawMainMenu, kSelections, 7};

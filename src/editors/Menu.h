@@ -13,13 +13,13 @@
 
 namespace cnf {
 
-// A menu's selection: the letter that chooses it, its line, and what it runs
-// (a screen procedure; a printed-output one says where it ends).
+// A menu's selection: its line, and what it runs (a screen procedure; a
+// printed-output one says where it ends). The first letter of its line chooses it.
 template <typename Run>
 struct Selection {
-  char letter;
   ScreenLine line;
   Run run;
+  char Letter() const { return line.text.front(); }
 };
 
 // A menu: its screen (which draws the selections' lines with
@@ -47,9 +47,9 @@ void RunMenu(Program& program, const Menu<Run>& menu) {
   std::string letters;
   std::vector<ClickTarget> targets;
   for (const Selection<Run>& selection : menu.selections) {
-    letters += selection.letter;
+    letters += selection.Letter();
     targets.push_back(
-        TextTarget(selection.line.row, menu.column, selection.line.text, Key(selection.letter)));
+        TextTarget(selection.line.row, menu.column, selection.line.text, Key(selection.Letter())));
   }
   for (;;) {
     menu.draw(program.console);
@@ -57,7 +57,7 @@ void RunMenu(Program& program, const Menu<Run>& menu) {
     const Key choice = ChooseKey(program, letters, targets);
     if (LeftWithF1OrF10(program)) return;
     for (const Selection<Run>& selection : menu.selections) {
-      if (choice != Key(selection.letter)) continue;
+      if (choice != Key(selection.Letter())) continue;
       if constexpr (std::is_void_v<decltype(selection.run(program))>) {
         selection.run(program);
       } else if (selection.run(program) == AfterSelection::kMainMenu) {

@@ -23,12 +23,12 @@ constexpr std::string_view kMenuPrompt = "Enter The 1st 'LETTER' Of Your Selecti
 // The selections, each on its line of the menu.
 using PrintedSelection = Selection<AfterSelection (*)(Program&)>;
 constexpr PrintedSelection kSelections[] = {
-    {'E', {6, "ENVELOPE  - Use Window Envelopes Or Labels For Mailings"}, ChooseEnvelope},
-    {'F', {8, "FOOTER    - Your Personal Data For Six Line Invoice 'Footer'"}, EditFooter},
-    {'G', {10, "GRAPHICS  - Use Graphic/Text Characters For Invoice Headings"}, ChooseGraphics},
-    {'H', {12, "HEADER    - Your Personal Name, Address & Telephone Numbers"}, EditHeader},
-    {'L', {14, "LAST LINE - Change Printed Display Of Last Line On Invoice"}, EditLastLine},
-    {'P', {16, "PAPER     - Use Plain 'Blank' Paper Or Pre-Printed Stationery"}, ChoosePaper},
+    {{6, "ENVELOPE  - Use Window Envelopes Or Labels For Mailings"}, ChooseEnvelope},
+    {{8, "FOOTER    - Your Personal Data For Six Line Invoice 'Footer'"}, EditFooter},
+    {{10, "GRAPHICS  - Use Graphic/Text Characters For Invoice Headings"}, ChooseGraphics},
+    {{12, "HEADER    - Your Personal Name, Address & Telephone Numbers"}, EditHeader},
+    {{14, "LAST LINE - Change Printed Display Of Last Line On Invoice"}, EditLastLine},
+    {{16, "PAPER     - Use Plain 'Blank' Paper Or Pre-Printed Stationery"}, ChoosePaper},
 };
 void DrawMenu(Console& console);
 constexpr Menu<AfterSelection (*)(Program&)> kMenu = {DrawMenu, kSelections, 10};
